@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// Panel elements. White is the blank panel that every whitening effect sets.
+enum Element : int32_t { Sword = 0, Fire = 1, Water = 2, Earth = 3, Wind = 4, White = 5 };
+
+inline constexpr int kElementCount = 6;
+
+// The six two-byte Shift_JIS names in code order, each followed by a NUL.
+// Filled by setSkillDefaults.
+extern char ElementNames[kElementCount][3];
+
+// The code whose name equals the two bytes at token, or -1 when none does.
+// A token cut to one byte by the end of its string (its second byte NUL)
+// names nothing.
+int elementCode(const char* token);
+
+// True when the two bytes at token equal the two bytes of key.
+inline bool sameToken(const char* token, const char* key) {
+  return token[0] == key[0] && token[1] == key[1];
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The one output stream of a match, on resultia.txt. Every line feed written
+// becomes CR LF; all other bytes pass unchanged. A failed write or close is
+// remembered, so the driver can report it.
+struct BattleLog {
+  std::FILE* file = nullptr;
+  bool failed = false;
+};
+
+// Creates (or empties) the log at path. False when it cannot be created.
+bool openBattleLog(BattleLog& log, const std::string& path);
+
+// Writes one printf-style message.
+void logPrint(BattleLog* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Closes the log. False when any write or the close failed.
+bool closeBattleLog(BattleLog& log);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "combatants/combatant.h"
+
+// Draws sense rows of random panels, row by row, column 0 to the last.
+void drawPanels(Combatant& combatant);
+
+// Rows whose panel in the column of turn n (column n - 1) equals element.
+// A column outside the grid counts 0.
+int countPanels(const Combatant& combatant, int element, int n);
+
+// Turns the first panel of the next turn's column that is not the named
+// element into it. Returns the code the panel had, or -1 when nothing changed.
+int convertPanel(Combatant& combatant, const char* elementName);
+
+// Whitens the first panel of the next turn's column that equals element.
+// Returns 1 when a panel was whitened, else 0.
+int whitenPanelOf(Combatant& combatant, int element);
+
+// Whitens every panel equal to element in the current column and the n - 1
+// columns before it. Returns how many it found.
+int whitenRecentPanels(Combatant& combatant, int element, int n);
+
+// Whitens the panels that paid the active skill's cost.
+void whitenUsedPanels(Combatant& combatant);
