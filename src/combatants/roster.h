@@ -8,8 +8,12 @@
 #include "catalogue/limits.h"
 
 // The largest sense (panel rows) a character may have. Far more rows than
-// any real character needs, and few enough that a grid stays small.
+// any real character needs, and few enough that a grid stays small. A
+// negative sense is accepted and gives a character without rows.
 inline constexpr int32_t kMaxSense = 1000;
+
+// A match is fought between the first two characters of the roster.
+inline constexpr int32_t kMinRosterCount = 2;
 
 // One character of chara.txt.
 struct RosterEntry {
@@ -25,8 +29,18 @@ using Roster = std::vector<RosterEntry>;
 enum class RosterStatus { Loaded, NotFound, Malformed };
 
 // Reads and checks the whole of chara.txt at path: a count of at least 2,
-// then that many entries of hp, moves, sense, shortname string and name.
-// On Malformed, error holds one message naming the line, entry and field.
+// then that many entries of hp, moves, sense, shortname string and name,
+// all separated by any run of blanks, tabs and line ends (LF or CR LF).
+// Whatever follows the last counted entry is not read.
+//
+// Numbers are an optional sign and decimal digits, and must fit 32 bits; a
+// token such as "12abc" is not a number. Texts hold 1 to 99 bytes and no
+// zero byte. The roster grows entry by entry, so a count far beyond the
+// entries present costs nothing before it is found short.
+//
+// NotFound: the file cannot be opened or read. Malformed: error holds one
+// line naming the file, the line, the entry (from 1) and the field. On
+// anything but Loaded the roster is left empty.
 RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& error);
 
 // The same on text already in memory; displayName names it in messages.

@@ -1,0 +1,65 @@
+#include "battle/pre_use.h"
+
+#include <cstring>
+
+#include "catalogue/elements.h"
+#include "catalogue/japanese_text.h"
+#include "catalogue/saturating.h"
+#include "catalogue/skill_table.h"
+#include "combatants/damage.h"
+#include "combatants/panel_grid.h"
+
+// Tax: for every chosen action whose first cost holds the taxed element, the
+// holder gains option1 hit points and the holder's opponent loses them.
+static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
+  Combatant& owner = match.fighters[holder];
+  Combatant& opponent = opponentOf(match, holder);
+  const int32_t amount = taxSkill.option[0];
+  for (Combatant& chooser : match.fighters) {
+    if (chooser.activeSlot == -1) continue;
+    for (int e = 0; e < kElementCount; ++e) {
+      if (std::strcmp(ElementNames[e], taxSkill.option_element) != 0) continue;
+      if (!firstCostContains(activeSkillSlot(chooser), e)) continue;
+      logPrint(match.log, jp::kTaxGainLine.sjis, owner.name, amount);
+      owner.hp = addClamped(owner.hp, amount);
+      logPrint(match.log, jp::kTaxLossLine.sjis, opponent.name, amount);
+      opponent.hp = addClamped(opponent.hp, -static_cast<int64_t>(amount));
+    }
+  }
+}
+
+void runPitfallAndTax(Match& match, int holder) {
+  Combatant& owner = match.fighters[holder];
+  Combatant& opponent = opponentOf(match, holder);
+  for (size_t i = 0; i < owner.slots.size(); ++i) {
+    if (owner.slots[i].kept != 1) continue;
+    const SkillDef& skill = SkillTable[owner.slots[i].skill];
+    if (std::strcmp(skill.special, jp::kPitfallKey.sjis) == 0 && opponent.activeSlot != -1) {
+      logPrint(match.log, jp::kPitfallLine.sjis, opponent.name);
+      whitenUsedPanels(opponent);
+    }
+    if (std::strcmp(skill.special, jp::kTaxKey.sjis) == 0) collectTax(match, holder, skill);
+  }
+}
+
+void settleHitPoints(Match& match) {
+  for (Combatant& fighter : match.fighters) {
+    if (fighter.hp <= 0) fighter.defeated = true;
+    if (fighter.hp > fighter.maxHp) fighter.hp = fighter.maxHp;
+  }
+}
+
+void checkReflection(Match& match, int user) {
+  Combatant& self = match.fighters[user];
+  Combatant& opponent = opponentOf(match, user);
+  if (self.activeSlot == -1 || opponent.mirrors < 1) return;
+  if (SkillTable[activeSkillSlot(self).skill].breflect != 1) return;
+  --opponent.mirrors;
+  self.reflected = true;
+  logPrint(match.log, jp::kReflectionLine.sjis, opponent.name);
+}
+
+void announceUse(Match& match, int user) {
+  Combatant& self = match.fighters[user];
+  logPrint(match.log, jp::kUseLine.sjis, self.name, SkillTable[activeSkillSlot(self).skill].name);
+}

@@ -1,0 +1,96 @@
+#include "battle/turn.h"
+
+#include "catalogue/japanese_text.h"
+#include "catalogue/saturating.h"
+#include "catalogue/skill_table.h"
+#include "combatants/panel_grid.h"
+
+void startTurn(Combatant& combatant, int32_t turn) {
+  combatant.actionsLeft = combatant.moves;
+  combatant.turn = turn;
+  combatant.poisonDamage = 0;
+  // A maintained slot keeps the use count of the turn it was last used in,
+  // and costs one action right for every turn it stays maintained.
+  for (SkillSlot& slot : combatant.slots) {
+    if (slot.kept == 0) {
+      slot.usedThisTurn = 0;
+    } else if (slot.kept == 1) {
+      combatant.actionsLeft = addClamped(combatant.actionsLeft, -1);
+    }
+  }
+  combatant.actionsLeft = addClamped(combatant.actionsLeft, -static_cast<int64_t>(combatant.actionDebt));
+  combatant.actionDebt = 0;
+}
+
+// The cost alternative that the current panels pay for skill, or -1.
+// A two-panel cost needs its first element in the previous turn's column
+// and its second in the current one.
+static int payingAlternative(const Combatant& combatant, const SkillDef& skill) {
+  const int turn = combatant.turn;
+  switch (skill.level) {
+    case 0:
+      return 0;
+    case 1:
+      return countPanels(combatant, skill.costCodes[0][0], turn) >= 1 ? 0 : -1;
+    case 2:
+      for (int k = 0; k < kCostStrings; ++k) {
+        if (countPanels(combatant, skill.costCodes[k][0], turn - 1) >= 1 &&
+            countPanels(combatant, skill.costCodes[k][1], turn) >= 1) {
+          return k;
+        }
+      }
+      return -1;
+    default:
+      return -1;
+  }
+}
+
+// The last maintained slot behind slot i, or -1.
+static int lastKeptBehind(const Combatant& combatant, int i) {
+  for (int j = static_cast<int>(combatant.slots.size()) - 1; j > i; --j) {
+    if (combatant.slots[static_cast<size_t>(j)].kept == 1) return j;
+  }
+  return -1;
+}
+
+void selectAction(Combatant& combatant) {
+  for (;;) {
+    combatant.activeSlot = -1;
+    int chosen = -1;
+    int alternative = 0;
+    for (size_t i = 0; i < combatant.slots.size(); ++i) {
+      combatant.costAlternative = 0;
+      const SkillSlot& slot = combatant.slots[i];
+      if (slot.usedThisTurn >= slot.usesPerTurn || slot.kept == 1) continue;
+      alternative = payingAlternative(combatant, SkillTable[slot.skill]);
+      if (alternative < 0) continue;
+      chosen = static_cast<int>(i);
+      break;
+    }
+    if (chosen < 0) return;
+
+    combatant.activeSlot = chosen;
+    combatant.costAlternative = alternative;
+    SkillSlot& slot = combatant.slots[static_cast<size_t>(chosen)];
+    if (combatant.actionsLeft > 0) {
+      --combatant.actionsLeft;
+      slot.usedThisTurn = addClamped(slot.usedThisTurn, 1);
+      combatant.poisonDamage = addClamped(combatant.poisonDamage, slot.poison);
+      return;
+    }
+
+    // Without rights left, a maintained slot behind the chosen one is released
+    // to pay for it, and the scan begins again.
+    const int released = lastKeptBehind(combatant, chosen);
+    if (released < 0) {
+      combatant.activeSlot = -1;
+      return;
+    }
+    SkillSlot& freed = combatant.slots[static_cast<size_t>(released)];
+    freed.kept = 0;
+    combatant.actionsLeft = addClamped(combatant.actionsLeft, 1);
+    logPrint(combatant.log, jp::kNotEnoughRights.sjis, SkillTable[slot.skill].name);
+    logPrint(combatant.log, jp::kReleasedForRights.sjis, combatant.name,
+             SkillTable[freed.skill].name);
+  }
+}

@@ -1,0 +1,32 @@
+#include "combatants/damage.h"
+
+#include "catalogue/elements.h"
+#include "catalogue/saturating.h"
+#include "catalogue/skill_table.h"
+
+int32_t takeDamage(Combatant& combatant, int32_t damage) {
+  // Rounding happens after each maintained slot, in list order, so two slots of
+  // prevent 50 turn 10 points into 5 and then 2, not 2.5.
+  for (const SkillSlot& slot : combatant.slots) {
+    if (slot.kept == 1) damage = percentOf(damage, SkillTable[slot.skill].prevent);
+  }
+  combatant.hp = addClamped(combatant.hp, -static_cast<int64_t>(damage));
+  if (combatant.hp <= 0) combatant.defeated = true;
+  return damage;
+}
+
+bool firstCostContains(const SkillSlot& slot, int element) {
+  const SkillDef& skill = SkillTable[slot.skill];
+  // Only the first cost counts, whichever alternative paid for the use.
+  for (int32_t i = 0; i < skill.level && i < kTextSize; ++i) {
+    if (skill.costCodes[0][i] == element) return true;
+  }
+  return false;
+}
+
+bool keptProtects(const Combatant& combatant, int element) {
+  for (const SkillSlot& slot : combatant.slots) {
+    if (slot.kept == 1 && SkillTable[slot.skill].protection[element] >= 1) return true;
+  }
+  return false;
+}

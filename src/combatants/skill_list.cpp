@@ -1,0 +1,81 @@
+#include "combatants/skill_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalogue/saturating.h"
+#include "catalogue/skill_table.h"
+
+SkillSlot newSkillSlot(int32_t skill) {
+  SkillSlot slot;
+  slot.skill = skill;
+  slot.usesPerTurn = SkillTable[skill].maxuse;
+  slot.usesLeft = SkillTable[skill].limited;
+  return slot;
+}
+
+// Compares at most two bytes, stopping at a NUL, as the index lookup does.
+static bool sameShortnameEntry(const char* token, const char* entry) {
+  return std::strncmp(token, entry, kShortnameBytes) == 0;
+}
+
+void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense,
+                   const char* name, const char* shortnames) {
+  combatant.maxHp = hp;
+  combatant.hp = hp;
+  combatant.sense = sense;
+  combatant.moves = moves;
+  combatant.defeated = false;
+  std::strncpy(combatant.name, name, kMaxTextBytes);
+  combatant.name[kMaxTextBytes] = '\0';
+
+  // Every catalogue entry a token equals gives a slot, in catalogue order.
+  const size_t length = std::strlen(shortnames);
+  const size_t indexLength = std::strlen(ShortnameIndex);
+  for (size_t p = 0; p < length; p += kShortnameBytes) {
+    for (int j = 0; j < skillCount; ++j) {
+      const size_t at = static_cast<size_t>(j) * kShortnameBytes;
+      if (at >= indexLength) break;
+      if (!sameShortnameEntry(shortnames + p, ShortnameIndex + at)) continue;
+      if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) break;
+      combatant.slots.push_back(newSkillSlot(j));
+    }
+  }
+
+  combatant.actionDebt = 0;
+  combatant.rumors = 0;
+  combatant.mirrors = 0;
+}
+
+int acquireSkill(Combatant& combatant, const char* token) {
+  if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) return -1;
+  for (int j = 0; j < skillCount; ++j) {
+    if (std::strcmp(SkillTable[j].shortname, token) != 0) continue;
+    combatant.slots.insert(combatant.slots.begin(), newSkillSlot(j));
+    combatant.activeSlot = addClamped(combatant.activeSlot, 1);
+    return j;
+  }
+  return -1;
+}
+
+void consumeUse(Combatant& combatant) {
+  SkillSlot& slot = activeSkillSlot(combatant);
+  if (slot.usesLeft == -1) return;
+  slot.usesLeft = addClamped(slot.usesLeft, -1);
+  if (slot.usesLeft == 0) eraseActiveSlot(combatant);
+}
+
+void eraseActiveSlot(Combatant& combatant) {
+  activeSkillSlot(combatant);  // bounds test
+  combatant.slots.erase(combatant.slots.begin() + combatant.activeSlot);
+}
+
+bool releaseFirstKept(Combatant& combatant) {
+  auto kept = std::find_if(combatant.slots.begin(), combatant.slots.end(),
+                           [](const SkillSlot& slot) { return slot.kept == 1; });
+  if (kept == combatant.slots.end()) return false;
+  const int32_t index = static_cast<int32_t>(kept - combatant.slots.begin());
+  combatant.slots.erase(kept);
+  if (combatant.activeSlot > index) --combatant.activeSlot;
+  return true;
+}

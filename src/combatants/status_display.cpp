@@ -1,0 +1,27 @@
+#include "combatants/status_display.h"
+
+#include "catalogue/elements.h"
+#include "catalogue/japanese_text.h"
+#include "catalogue/skill_table.h"
+
+void printStatus(const Combatant& combatant) {
+  BattleLog* log = combatant.log;
+  logPrint(log, jp::kStatusName.sjis, combatant.name);
+  logPrint(log, jp::kStatusHp.sjis, combatant.hp, combatant.maxHp);
+  logPrint(log, jp::kStatusMovesSense.sjis, combatant.moves, combatant.sense);
+  logPrint(log, "%s", jp::kStatusSkills.sjis);
+  for (const SkillSlot& slot : combatant.slots) {
+    if (slot.kept == 1) logPrint(log, "[");
+    logPrint(log, "%s", SkillTable[slot.skill].name);
+    for (int32_t i = 0; i < slot.poison; ++i) logPrint(log, "%s", jp::kStatusPoisonMark.sjis);
+    if (slot.kept == 1) logPrint(log, "]");
+    logPrint(log, "\n");
+  }
+  for (const PanelRow& row : combatant.panelRows) {
+    for (int32_t panel : row) logPrint(log, "%s", ElementNames[panel]);
+    logPrint(log, "\n");
+  }
+  for (int32_t i = 0; i < combatant.rumors; ++i) logPrint(log, "%s", jp::kStatusRumorMark.sjis);
+  for (int32_t i = 0; i < combatant.mirrors; ++i) logPrint(log, "%s", jp::kStatusMirrorMark.sjis);
+  logPrint(log, "\n\n");
+}

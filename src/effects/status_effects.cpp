@@ -1,0 +1,72 @@
+#include "effects/status_effects.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalogue/elements.h"
+#include "catalogue/japanese_text.h"
+#include "catalogue/saturating.h"
+#include "catalogue/skill_table.h"
+#include "combatants/skill_list.h"
+#include "effects/passes.h"
+
+// Keys are single double-byte characters, compared as two raw bytes at even
+// offsets: the second byte of the rumor key is the ASCII backslash code.
+static bool keyAt(const char* text, size_t p, const jp::Text& key) {
+  return sameToken(text + p, key.sjis);
+}
+
+void BuffStep(Match& match, int user) {
+  Combatant& self = match.fighters[user];
+  const char* buff = SkillTable[activeSkillSlot(self).skill].buff;
+  const size_t length = std::strlen(buff);
+  for (size_t p = 0; p < length; p += 2) {
+    if (keyAt(buff, p, jp::kHasteKey)) {
+      self.moves = addClamped(self.moves, 1);
+      logPrint(match.log, jp::kHastedLine.sjis, self.name);
+    } else if (keyAt(buff, p, jp::kFullRecoveryKey)) {
+      self.hp = self.maxHp;  // defeated stays as it is
+      logPrint(match.log, jp::kFullyRecoveredLine.sjis, self.name);
+    } else if (keyAt(buff, p, jp::kMirrorKey)) {
+      self.mirrors = addClamped(self.mirrors, 1);
+    } else if (keyAt(buff, p, jp::kRumorKey)) {
+      self.rumors = addClamped(self.rumors, 1);
+    }
+  }
+}
+
+// Reverses the slot list; activeSlot follows the slot it designated.
+static void reverseSlots(Combatant& combatant) {
+  std::reverse(combatant.slots.begin(), combatant.slots.end());
+  if (combatant.activeSlot != -1) {
+    combatant.activeSlot = static_cast<int32_t>(combatant.slots.size()) - 1 - combatant.activeSlot;
+  }
+}
+
+void DebuffStep(Match& match, int user) {
+  Combatant& self = match.fighters[user];
+  Combatant& target = targetOf(match, user);
+  // Read again at each offset: reversing the user's own list (when reflected)
+  // moves the active slot, and with it the record the text comes from.
+  for (size_t p = 0; p < std::strlen(SkillTable[activeSkillSlot(self).skill].debuff); p += 2) {
+    const char* debuff = SkillTable[activeSkillSlot(self).skill].debuff;
+    if (keyAt(debuff, p, jp::kConfuseKey)) {
+      target.actionDebt = addClamped(target.actionDebt, 1);
+      logPrint(match.log, jp::kConfusedLine.sjis, target.name);
+    } else if (keyAt(debuff, p, jp::kDispelKey)) {
+      if (releaseFirstKept(target)) {
+        logPrint(match.log, "%s", jp::kDispelledLine.sjis);
+      } else {
+        logPrint(match.log, "%s", jp::kNothingKeptLine.sjis);
+      }
+    } else if (keyAt(debuff, p, jp::kDisruptKey)) {
+      reverseSlots(target);
+      logPrint(match.log, jp::kDisruptedLine.sjis, target.name);
+    } else if (keyAt(debuff, p, jp::kEnvenomKey)) {
+      if (target.slots.empty()) continue;
+      SkillSlot& first = target.slots.front();
+      first.poison = addClamped(first.poison, 1);
+      logPrint(match.log, jp::kEnvenomedLine.sjis, target.name, SkillTable[first.skill].name);
+    }
+  }
+}
