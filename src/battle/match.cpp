@@ -1,6 +1,8 @@
 #include "battle/match.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -82,11 +84,16 @@ void playMatch(Match& match) {
   printStatus(match.fighters[1]);
 }
 
+// The files of a run, opened by bare name in the folder it plays in.
+static constexpr const char* kCatalogueFile = "Skills.xml";
+static constexpr const char* kRosterFile = "chara.txt";
+static constexpr const char* kLogFile = "resultia.txt";
+
 int runBattle(uint32_t seed, const std::string& folder) {
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
   setSkillDefaults();
   std::string error;
-  if (!loadSkills(prefix + "Skills.xml", error)) {
+  if (!loadSkills(prefix + kCatalogueFile, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -94,7 +101,7 @@ int runBattle(uint32_t seed, const std::string& folder) {
   compileCosts();
 
   Roster roster;
-  switch (loadRoster(prefix + "chara.txt", roster, error)) {
+  switch (loadRoster(prefix + kRosterFile, roster, error)) {
     case RosterStatus::Loaded:
       break;
     case RosterStatus::NotFound:
@@ -106,9 +113,9 @@ int runBattle(uint32_t seed, const std::string& folder) {
   }
 
   BattleLog log;
-  const std::string logPath = prefix + "resultia.txt";
+  const std::string logPath = prefix + kLogFile;
   if (!openBattleLog(log, logPath)) {
-    std::fprintf(stderr, "%s: cannot be created\n", logPath.c_str());
+    std::fprintf(stderr, "%s: cannot be created: %s\n", kLogFile, std::strerror(errno));
     return 1;
   }
 
@@ -128,7 +135,7 @@ int runBattle(uint32_t seed, const std::string& folder) {
   playMatch(*match);
   roster.clear();
   if (!closeBattleLog(log)) {
-    std::fprintf(stderr, "%s: writing failed\n", logPath.c_str());
+    std::fprintf(stderr, "%s: writing failed; the log is incomplete\n", kLogFile);
     return 1;
   }
   return 0;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-fuzz, then runs the three targets side
+# by side for the given number of seconds each (default 60). Exits non-zero if
+# any target finds a crash, a leak, a timeout or runs out of memory.
+#
+#   fuzz/run.sh [seconds] [target...]      targets: catalogue roster match
+#
+# FUZZ_FORK=N runs each target with N worker processes (libFuzzer -fork).
+# The growing corpora, logs and crash inputs go to build-fuzz/out/<target>/
+# (ignored by git); the seed corpora in fuzz/corpus/ and the saved findings
+# in fuzz/regressions/ are only read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue roster match)
+fork=${FUZZ_FORK:-0}
+build=build-fuzz
+
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DBATTLE_FUZZ=ON -DBATTLE_SANITIZE=ON \
+  -DBATTLE_TESTS=OFF -DBATTLE_BENCH=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]/#/fuzz-}"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+run_target() {
+  local target=$1
+  local out=$build/out/$target
+  mkdir -p "$out/corpus" "$out/artifacts"
+  cat fuzz/catalogue.dict > "$out/dict"
+  case $target in
+    roster) cat fuzz/roster.dict > "$out/dict" ;;
+    match) cat fuzz/match.dict >> "$out/dict" ;;
+  esac
+  local dirs=("$out/corpus" "fuzz/corpus/$target")
+  [ -d "fuzz/regressions/$target" ] && dirs+=("fuzz/regressions/$target")
+  local args=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048
+              -close_fd_mask=3 -print_final_stats=1 -dict="$out/dict"
+              -artifact_prefix="$out/artifacts/")
+  [ "$fork" -gt 0 ] && args+=(-fork="$fork")
+  "$build/fuzz/fuzz-$target" "${args[@]}" "${dirs[@]}" >"$out/fuzz.log" 2>&1
+}
+
+declare -A pids
+for target in "${targets[@]}"; do
+  run_target "$target" &
+  pids[$target]=$!
+done
+
+failed=0
+for target in "${targets[@]}"; do
+  log=$build/out/$target/fuzz.log
+  if wait "${pids[$target]}"; then
+    echo "fuzz-$target: no findings ($(grep -E '^Done|stat::number_of_executed_units' "$log" | tail -1))"
+  else
+    failed=1
+    echo "fuzz-$target: FINDING; the input is in $build/out/$target/artifacts/" >&2
+    grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -20 >&2 || true
+    echo "full log: $log" >&2
+  fi
+done
+exit $failed
