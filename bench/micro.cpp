@@ -1,7 +1,7 @@
 // Micro-benchmarks of the engine in process: loading the 100-skill
-// catalogue, one whole match, and the runaway catalogue that keeps every
-// turn going until the bound on selection cycles. They report; they check
-// nothing beyond that each run succeeded.
+// catalogue, one whole match, and the two runaway catalogues whose turns
+// run into the bound on selection cycles. They report; they check nothing
+// beyond that each run succeeded.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -189,6 +189,13 @@ void BM_Match_Runaway(benchmark::State& state) {
   runMatches(state, kFixtures / "runaway" / "Skills.xml", kFixtures / "runaway" / "chara.txt", true);
 }
 BENCHMARK(BM_Match_Runaway)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// No skill is maintained and rights are plentiful: once the slot lists are
+// full, every turn runs to the bound of selection cycles.
+void BM_Match_Flood(benchmark::State& state) {
+  runMatches(state, kFixtures / "flood" / "Skills.xml", kFixtures / "flood" / "chara.txt", true);
+}
+BENCHMARK(BM_Match_Flood)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

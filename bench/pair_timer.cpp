@@ -33,6 +33,17 @@ struct Sample {
   double cpu = 0;   // user + system seconds
 };
 
+// Copies the first lines of a run's standard error to ours.
+void showStart(const std::string& file) {
+  std::FILE* in = std::fopen(file.c_str(), "r");
+  if (in == nullptr) return;
+  char line[512];
+  for (int i = 0; i < 5 && std::fgets(line, sizeof line, in) != nullptr; ++i) {
+    std::fprintf(stderr, "  | %s", line);
+  }
+  std::fclose(in);
+}
+
 double seconds(const timespec& t) { return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9; }
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
 
@@ -68,8 +79,9 @@ bool runOnce(const std::string& program, const std::string& tag, Sample& sample)
   }
   clock_gettime(CLOCK_MONOTONIC, &end);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "bench-pair-timer: %s did not exit with status 0 (wait status %d); see %s\n",
-                 program.c_str(), status, err.c_str());
+    std::fprintf(stderr, "bench-pair-timer: %s did not exit with status 0 (wait status %d); its stderr:\n",
+                 program.c_str(), status);
+    showStart(err);
     return false;
   }
   sample.wall = seconds(end) - seconds(start);

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <xercesc/util/PlatformUtils.hpp>
@@ -10,11 +13,41 @@
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
 
+namespace {
+
+// FUZZ_SHOW=1 prints each outcome, for looking at single inputs.
+bool show = false;
+
+bool terminated(const char* text) { return std::memchr(text, '\0', kTextSize) != nullptr; }
+
+// What the rest of the program relies on after a load: a count within the
+// table, texts that end inside their fields, and one two-byte shortname per
+// skill in the index, so that skill j's shortname lies at bytes 2j, 2j + 1.
+bool catalogueHolds() {
+  if (skillCount < 0 || skillCount > kMaxSkills) return false;
+  if (std::strlen(ShortnameIndex) != static_cast<size_t>(skillCount) * kShortnameBytes) return false;
+  for (int i = 0; i < skillCount; ++i) {
+    const SkillDef& skill = SkillTable[i];
+    for (const char* text : {skill.shortname, skill.name, skill.cost[0], skill.cost[1], skill.buff,
+                             skill.debuff, skill.special, skill.getskill, skill.alchemy,
+                             skill.option_element}) {
+      if (!terminated(text)) return false;
+    }
+    if (std::memcmp(skill.shortname, ShortnameIndex + i * kShortnameBytes, kShortnameBytes) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 // The reader initialises and terminates the XML library around every parse.
 // Initialising it once more here keeps it alive between inputs (the library
-// counts its initialisations), which makes each input some ten times
-// cheaper; the parse itself runs exactly as in the program.
+// counts its initialisations), which makes each input several times cheaper;
+// the parse itself runs as in the program.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  show = std::getenv("FUZZ_SHOW") != nullptr;
   xercesc::XMLPlatformUtils::Initialize();
   return 0;
 }
@@ -24,9 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const bool loaded =
       loadSkillsFromMemory(reinterpret_cast<const char*>(data), size, "Skills.xml", error);
-  // A rejected file must say why; an accepted one must stay in the table.
-  if (!loaded && error.empty()) __builtin_trap();
-  if (loaded && (skillCount < 0 || skillCount > kMaxSkills)) __builtin_trap();
+  if (show) {
+    std::printf("%s\n", loaded ? ("loaded " + std::to_string(skillCount) + " skills").c_str()
+                               : error.c_str());
+  }
+  // A rejected file must say why; an accepted one must leave a sound table.
+  if (!loaded && error.rfind("Skills.xml: ", 0) != 0) __builtin_trap();
+  if (loaded && !catalogueHolds()) __builtin_trap();
   if (loaded) compileCosts();
   return 0;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include <xercesc/util/PlatformUtils.hpp>
+
 #include "battle/match.h"
 #include "match_input.h"
 
@@ -43,6 +45,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   folder() = pattern;
   std::atexit(removeFolder);
+  // Keeps the XML library initialised between inputs (the catalogue reader
+  // initialises and terminates it around each parse; the library counts
+  // these), so that an input does not pay for starting it.
+  xercesc::XMLPlatformUtils::Initialize();
   return 0;
 }
 

@@ -6,7 +6,8 @@
 #
 #   fuzz/run.sh [seconds] [target...]      targets: catalogue roster match
 #
-# FUZZ_FORK=N runs each target with N worker processes (libFuzzer -fork).
+# FUZZ_FORK=N runs each target with N worker processes (libFuzzer -fork);
+# FUZZ_FLAGS adds further libFuzzer flags.
 # The growing corpora, logs and crash inputs go to build-fuzz/out/<target>/
 # (ignored by git); the seed corpora in fuzz/corpus/ and the saved findings
 # in fuzz/regressions/ are only read.
@@ -42,6 +43,8 @@ run_target() {
               -close_fd_mask=3 -print_final_stats=1 -dict="$out/dict"
               -artifact_prefix="$out/artifacts/")
   [ "$fork" -gt 0 ] && args+=(-fork="$fork")
+  # shellcheck disable=SC2206
+  [ -n "${FUZZ_FLAGS:-}" ] && args+=(${FUZZ_FLAGS})
   "$build/fuzz/fuzz-$target" "${args[@]}" "${dirs[@]}" >"$out/fuzz.log" 2>&1
 }
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -65,6 +66,27 @@ std::string crlf(const std::string& text) {
     out += c;
   }
   return out;
+}
+
+::testing::AssertionResult sameLog(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  size_t line = 1;
+  size_t start = 0;
+  for (size_t i = 0; i < actual.size() && i < expected.size() && actual[i] == expected[i]; ++i) {
+    if (actual[i] == '\n') {
+      ++line;
+      start = i + 1;
+    }
+  }
+  auto lineFrom = [start](const std::string& text) {
+    if (start >= text.size()) return std::string("(end of log)");
+    const size_t end = text.find('\n', start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+  };
+  return ::testing::AssertionFailure()
+         << "logs differ at line " << line << " (" << actual.size() << " bytes, expected "
+         << expected.size() << ")\n  actual:   " << lineFrom(actual)
+         << "\n  expected: " << lineFrom(expected);
 }
 
 std::string repeat(const std::string& text, int times) {

@@ -49,6 +49,10 @@ int32_t indexOf(const SkillDef& skill);
 // happens; result is the result line without its line end.
 std::string quietTurns(int from, int to, const std::string& result);
 
+// Compares two logs line by line; a mismatch names the first line that
+// differs, so that a failure in a long log stays short and readable.
+::testing::AssertionResult sameLog(const std::string& actual, const std::string& expected);
+
 inline const std::string kEndLine = "==============ゲーム終了===========\n\n";
 
 // The status block of one side, as the status display writes it.

@@ -90,7 +90,7 @@ static constexpr const char* kRosterFile = "chara.txt";
 static constexpr const char* kLogFile = "resultia.txt";
 
 int runBattle(uint32_t seed, const std::string& folder) {
-  const std::string prefix = folder.empty() ? std::string() : folder + "/";
+  const std::string prefix = (folder.empty() || folder == ".") ? std::string() : folder + "/";
   setSkillDefaults();
   std::string error;
   if (!loadSkills(prefix + kCatalogueFile, error)) {

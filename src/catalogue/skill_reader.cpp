@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 #include <vector>
-
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/SAXException.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
@@ -16,7 +16,6 @@
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -63,13 +62,26 @@ struct FieldName {
 // The field elements in the order onStart compares them ("skill" first,
 // handled on its own).
 constexpr FieldName kFieldNames[] = {
-    {"level", kLevel},         {"shortname", kShortname},   {"name", kName},
-    {"cost", kCost},           {"speed", kSpeed},           {"breflect", kBreflect},
-    {"maxuse", kMaxuse},       {"limited", kLimited},       {"keep", kKeep},
-    {"cure", kCure},           {"damage", kDamage},         {"buff", kBuff},
-    {"debuff", kDebuff},       {"getskill", kGetskill},     {"protection", kProtection},
-    {"alchemy", kAlchemy},     {"special", kSpecial},       {"option", kOption},
-    {"option_element", kOptionElement}, {"prevent", kPrevent},
+    {"level", kLevel},
+    {"shortname", kShortname},
+    {"name", kName},
+    {"cost", kCost},
+    {"speed", kSpeed},
+    {"breflect", kBreflect},
+    {"maxuse", kMaxuse},
+    {"limited", kLimited},
+    {"keep", kKeep},
+    {"cure", kCure},
+    {"damage", kDamage},
+    {"buff", kBuff},
+    {"debuff", kDebuff},
+    {"getskill", kGetskill},
+    {"protection", kProtection},
+    {"alchemy", kAlchemy},
+    {"special", kSpecial},
+    {"option", kOption},
+    {"option_element", kOptionElement},
+    {"prevent", kPrevent},
 };
 
 // Converts as atoi does (leading white space, an optional sign, the leading
@@ -158,8 +170,9 @@ std::string firstUnconvertible(const XMLCh* text, XMLSize_t count) {
   return std::string();
 }
 
-// Refuses every external resource (external entities, external DTD subsets,
-// schemas): the catalogue is read from its own bytes only.
+// Refuses every external resource the parser asks for (external entities,
+// parameter entities, schemas named by xsi attributes): the catalogue is read
+// from its own bytes only. An external DTD is refused earlier, by ParseGuard.
 class ExternalResourceRefuser final : public xercesc::EntityResolver {
  public:
   explicit ExternalResourceRefuser(const XMLHandler& position) : position_(position) {}
@@ -167,7 +180,7 @@ class ExternalResourceRefuser final : public xercesc::EntityResolver {
   xercesc::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override {
     (void)publicId;
     CatalogueFault fault;
-    fault.what = "external entity '" + utf8(systemId) +
+    fault.what = "external resource '" + utf8(systemId) +
                  "' is not allowed (the catalogue may not refer to other files or URLs)";
     if (position_.locator != nullptr) {
       fault.line = position_.locator->getLineNumber();
@@ -259,8 +272,10 @@ bool parseCatalogue(const char* data, size_t size, const std::string& displayNam
                                     displayName.c_str());
   try {
     reader->parse(source);
+    handler.endParse();
     skills.finish();
   } catch (const CatalogueFault& fault) {
+    handler.endParse();
     error = describe(displayName, fault);
     return false;
   } catch (const xercesc::SAXParseException& e) {
@@ -274,6 +289,7 @@ bool parseCatalogue(const char* data, size_t size, const std::string& displayNam
     error = displayName + ": out of memory while reading the catalogue";
     return false;
   } catch (const xercesc::XMLException& e) {
+    handler.endParse();
     CatalogueFault fault{utf8(e.getMessage()), handler.line(), 0};
     error = describe(displayName, fault);
     return false;
@@ -399,22 +415,54 @@ void XML_Skill::onText(const char* text) {
   // onStart lets no field element through before the first skill.
   SkillDef& record = records[skillIndex];
   switch (fieldCode) {
-    case kLevel: record.level = integerText(text); break;
-    case kSpeed: record.speed = integerText(text); break;
-    case kMaxuse: record.maxuse = integerText(text); break;
-    case kLimited: record.limited = integerText(text); break;
-    case kKeep: record.keep = integerText(text); break;
-    case kCure: record.cure = integerText(text); break;
-    case kDamage: record.damage = integerText(text); break;
-    case kPrevent: record.prevent = integerText(text); break;
-    case kBreflect: record.breflect = integerText(text) == 1 ? 1 : 0; break;
-    case kName: storeText(record.name, "name", text); break;
-    case kBuff: storeText(record.buff, "buff", text); break;
-    case kDebuff: storeText(record.debuff, "debuff", text); break;
-    case kGetskill: storeText(record.getskill, "getskill", text); break;
-    case kAlchemy: storeText(record.alchemy, "alchemy", text); break;
-    case kOptionElement: storeText(record.option_element, "option_element", text); break;
-    case kShortname: storeShortname(text); break;
+    case kLevel:
+      record.level = integerText(text);
+      break;
+    case kSpeed:
+      record.speed = integerText(text);
+      break;
+    case kMaxuse:
+      record.maxuse = integerText(text);
+      break;
+    case kLimited:
+      record.limited = integerText(text);
+      break;
+    case kKeep:
+      record.keep = integerText(text);
+      break;
+    case kCure:
+      record.cure = integerText(text);
+      break;
+    case kDamage:
+      record.damage = integerText(text);
+      break;
+    case kPrevent:
+      record.prevent = integerText(text);
+      break;
+    case kBreflect:
+      record.breflect = integerText(text) == 1 ? 1 : 0;
+      break;
+    case kName:
+      storeText(record.name, "name", text);
+      break;
+    case kBuff:
+      storeText(record.buff, "buff", text);
+      break;
+    case kDebuff:
+      storeText(record.debuff, "debuff", text);
+      break;
+    case kGetskill:
+      storeText(record.getskill, "getskill", text);
+      break;
+    case kAlchemy:
+      storeText(record.alchemy, "alchemy", text);
+      break;
+    case kOptionElement:
+      storeText(record.option_element, "option_element", text);
+      break;
+    case kShortname:
+      storeShortname(text);
+      break;
     case kCost:
       // Each piece takes the next cost position, also an empty one.
       if (costIndex + 1 >= kCostStrings) {
@@ -430,9 +478,14 @@ void XML_Skill::onText(const char* text) {
         if (std::strcmp(text, ElementNames[e]) == 0) record.protection[e] = 1;
       }
       break;
-    case kSpecial: storeText(record.special, "special", text); break;
-    case kOption: record.option[optionIndex] = integerText(text); break;
-    default: break;
+    case kSpecial:
+      storeText(record.special, "special", text);
+      break;
+    case kOption:
+      record.option[optionIndex] = integerText(text);
+      break;
+    default:
+      break;
   }
 }
 
@@ -440,17 +493,24 @@ void XML_Skill::finish() const {
   try {
     checkShortnameOfCurrentSkill();
   } catch (CatalogueFault& fault) {
-    fault.line = currentLine();
+    fault.line = currentLine();  // the last line the parser reported
     throw;
   }
 }
 
 // ---- XMLHandler -------------------------------------------------------------
 
+void XMLHandler::notePosition() {
+  if (locator != nullptr) {
+    lastLine = locator->getLineNumber();
+    lastColumn = locator->getColumnNumber();
+  }
+}
+
 void XMLHandler::addPosition(CatalogueFault& fault) const {
-  if (fault.line == 0 && locator != nullptr) {
-    fault.line = locator->getLineNumber();
-    fault.column = locator->getColumnNumber();
+  if (fault.line == 0) {
+    fault.line = lastLine;
+    fault.column = lastColumn;
   }
 }
 
@@ -461,11 +521,18 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
   (void)uri;
   (void)qname;
   (void)attrs;
+  notePosition();
+  std::unique_ptr<char[]> name;
   try {
-    std::unique_ptr<char[]> name(toShiftJis(transcoder, localname));
-    handler->onStart(name.get());
+    name.reset(toShiftJis(transcoder, localname));
   } catch (CatalogueFault& fault) {
     fault.what += " (in an element name)";
+    addPosition(fault);
+    throw;
+  }
+  try {
+    handler->onStart(name.get());
+  } catch (CatalogueFault& fault) {
     addPosition(fault);
     throw;
   }
@@ -474,6 +541,7 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
 void XMLHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
   (void)uri;
   (void)qname;
+  notePosition();
   try {
     std::unique_ptr<char[]> name(toShiftJis(transcoder, localname));
     handler->onEnd(name.get());
@@ -484,6 +552,7 @@ void XMLHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLC
 }
 
 void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
+  notePosition();
   try {
     // The parser's buffer holds no NUL (XML text cannot), so copying length
     // units gives the same string as copying up to its terminating NUL.
@@ -520,10 +589,9 @@ char* toShiftJis(xercesc::XMLTranscoder* transcoder, const XMLCh* text) {
   std::string bytes;
   if (!transcodeUnits(transcoder, text, count, bytes)) {
     const std::string culprit = firstUnconvertible(text, count);
-    throw CatalogueFault{
-        culprit.empty() ? std::string("a text has no Shift_JIS form")
-                        : "character " + culprit + " has no Shift_JIS form",
-        0, 0};
+    throw CatalogueFault{culprit.empty() ? std::string("a text has no Shift_JIS form")
+                                         : "character " + culprit + " has no Shift_JIS form",
+                         0, 0};
   }
   char* result = new char[bytes.size() + 1];
   std::memcpy(result, bytes.data(), bytes.size());

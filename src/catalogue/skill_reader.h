@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -92,15 +91,23 @@ class XMLHandler : public xercesc::DefaultHandler {
                     const xercesc::Attributes& attrs) override;
   void setDocumentLocator(const xercesc::Locator* locator) override;
 
-  // The parser's current line, 0 outside a parse.
-  uint64_t line() const { return locator ? locator->getLineNumber() : 0; }
+  // The parser's current line; after the parse (locator cleared), the line
+  // of the last event handled.
+  uint64_t line() const { return locator ? locator->getLineNumber() : lastLine; }
+
+  // To be called when parse returns: the parser's locator is not valid then.
+  void endParse() { locator = nullptr; }
 
   XMLPROC* handler;
   const xercesc::Locator* locator = nullptr;
   xercesc::XMLTranscoder* transcoder;  // one Shift_JIS transcoder for the whole parse (not owned)
 
  private:
+  void notePosition();
   void addPosition(CatalogueFault& fault) const;
+
+  uint64_t lastLine = 0;
+  uint64_t lastColumn = 0;
 };
 
 // Makes the Shift_JIS transcoder that toShiftJis converts with (block size

@@ -20,8 +20,8 @@ void drawPanels(Combatant& combatant) {
 }
 
 int countPanels(const Combatant& combatant, int element, int n) {
+  if (n < 1 || n > kColumns) return 0;  // no such column
   const int column = n - 1;
-  if (!columnExists(column)) return 0;
   int count = 0;
   for (const PanelRow& row : combatant.panelRows) {
     if (row[column] == element) ++count;

@@ -19,11 +19,16 @@ constexpr Field kEntryFields[] = {Field::Hp, Field::Moves, Field::Sense, Field::
 
 const char* fieldName(Field field) {
   switch (field) {
-    case Field::Hp: return "hp";
-    case Field::Moves: return "moves";
-    case Field::Sense: return "sense";
-    case Field::Shortnames: return "shortnames";
-    case Field::Name: return "name";
+    case Field::Hp:
+      return "hp";
+    case Field::Moves:
+      return "moves";
+    case Field::Sense:
+      return "sense";
+    case Field::Shortnames:
+      return "shortnames";
+    case Field::Name:
+      return "name";
   }
   return "?";
 }
@@ -193,9 +198,9 @@ RosterStatus parseRoster(const char* data, size_t size, const std::string& displ
         return report.fault(token.line, where, Reporter::numberProblem(result, token));
       }
       if (field == Field::Sense && value > kMaxSense) {
-        return report.fault(token.line, where,
-                            std::to_string(value) + " is above the largest sense " +
-                                std::to_string(kMaxSense));
+        return report.fault(
+            token.line, where,
+            std::to_string(value) + " is above the largest sense " + std::to_string(kMaxSense));
       }
       if (field == Field::Hp) entry.hp = value;
       if (field == Field::Moves) entry.moves = value;

@@ -17,10 +17,10 @@ inline constexpr int32_t kMinRosterCount = 2;
 
 // One character of chara.txt.
 struct RosterEntry {
-  int32_t hp;                      // starting and maximum hit points
-  int32_t moves;                   // action rights at each turn start
-  int32_t sense;                   // panel rows
-  char shortnames[kTextSize];      // the character's skills, shortnames concatenated
+  int32_t hp;                  // starting and maximum hit points
+  int32_t moves;               // action rights at each turn start
+  int32_t sense;               // panel rows
+  char shortnames[kTextSize];  // the character's skills, shortnames concatenated
   char name[kTextSize];
 };
 

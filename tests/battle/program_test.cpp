@@ -61,7 +61,9 @@ TEST(Program, PlaysAMatchAndWritesTheLogWithCrLf) {
   EXPECT_GT(lineFeeds, 10u);
   // Carriage returns only ever come before line feeds.
   for (size_t i = 0; i < log.size(); ++i) {
-    if (log[i] == '\r') EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == '\n');
+    if (log[i] == '\r') {
+      EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == '\n') << "bare carriage return at " << i;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "catalogue/skill_reader.h"
@@ -24,4 +26,12 @@ inline std::string skill(const std::string& shortname, const std::string& fields
 
 inline std::string fixturePath(const std::string& name) {
   return std::string(TEST_FIXTURES_DIR) + "/" + name;
+}
+
+// For EXPECT_PRED_FORMAT2: text holds part.
+inline testing::AssertionResult containsText(const char* textExpr, const char* partExpr,
+                                             const std::string& text, const std::string& part) {
+  if (text.find(part) != std::string::npos) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << textExpr << " does not hold " << partExpr
+                                     << "\n  text: " << text << "\n  part: " << part;
 }

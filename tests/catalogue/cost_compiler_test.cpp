@@ -1,13 +1,14 @@
 // Cost compilation (Part 1.3): cost strings to element codes.
+#include "catalogue/cost_compiler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "catalogue_test_support.h"
-#include "catalogue/cost_compiler.h"
 #include "catalogue/elements.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_test_support.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "catalogue_test_support.h"
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_test_support.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ class GoldenCatalogue : public testing::TestWithParam<int> {};
 // The six reference catalogues (1-3 UTF-8, 4-6 Shift_JIS) all load, each
 // with one record per skill start tag.
 TEST_P(GoldenCatalogue, LoadsWithOneRecordPerSkillTag) {
-  const std::string path = fixturePath("golden/match-" + std::to_string(GetParam()) + "/Skills.xml");
+  const std::string path =
+      fixturePath("golden/match-" + std::to_string(GetParam()) + "/Skills.xml");
   const int expected = countSkillStartTags(path);
   ASSERT_GT(expected, 0);
   setSkillDefaults();

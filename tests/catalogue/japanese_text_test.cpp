@@ -1,16 +1,16 @@
 // Every entry of the table of Japanese text: its bytes are its readable text
 // in Shift_JIS, as the reader's own transcoder makes them.
+#include "catalogue/japanese_text.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 
-#include "catalogue/japanese_text.h"
 #include "catalogue/skill_reader.h"
 
 namespace {

@@ -1,15 +1,16 @@
 // The reader's state machine (Part 1.2): which text lands in which field.
+#include "catalogue/skill_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <string>
 
-#include "catalogue_test_support.h"
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
-#include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_test_support.h"
 
 namespace {
 
@@ -143,11 +144,11 @@ TEST(SkillReader, BreflectIsOneOnlyForTheValueOne) {
 }
 
 TEST(SkillReader, IntegersConvertAsAtoiAndClampBeyond32Bits) {
-  const char* texts[] = {"42",          "  -25abc",    "+15",         "abc",
-                         "",            "2147483647",  "-2147483648", "2147483648",
-                         "-2147483649", "99999999999999999999999", "-0", "0x10"};
-  const int32_t expected[] = {42,      -25,     15,      0,       0, INT_MAX,
-                              INT_MIN, INT_MAX, INT_MIN, INT_MAX, 0, 0};
+  const char* texts[] = {
+      "42",         "  -25abc",    "+15",        "abc",         "",
+      "2147483647", "-2147483648", "2147483648", "-2147483649", "99999999999999999999999",
+      "-0",         "0x10"};
+  const int32_t expected[] = {42, -25, 15, 0, 0, INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX, 0, 0};
   std::string body;
   for (int i = 0; i < 12; ++i) {
     body += skill("剣", std::string("<damage>") + texts[i] + "</damage>");
@@ -188,8 +189,9 @@ TEST(SkillReader, ProtectionIsAWholeTextMatchAndAccumulates) {
 TEST(SkillReader, OptionsBelongToTheSpecialAsChildrenOrSiblings) {
   mustLoad(catalogue(
       skill("剣", "<special>雨\n  <option>3</option>\n  <option>-4</option>\n</special>") +
-      skill("火", "<special>税</special><level>1</level><option>7</option><option>8</option>"
-                  "<option>9</option><option>10</option><option>11</option>") +
+      skill("火",
+            "<special>税</special><level>1</level><option>7</option><option>8</option>"
+            "<option>9</option><option>10</option><option>11</option>") +
       skill("水", "<special><option>1</option><option>2</option>増幅</special>")));
   EXPECT_EQ(std::string(SkillTable[0].special), sjis(jp::kRainKey));
   EXPECT_EQ(SkillTable[0].option[0], 3);
@@ -221,10 +223,12 @@ TEST(SkillReader, UnknownElementsAndAttributesAreIgnored) {
 }
 
 TEST(SkillReader, AnyEndTagClearsTheCurrentField) {
-  // <x/> inside speed ends the field before its text; "ab" comes first and stays.
+  // <x/> inside speed ends the field before its text. Inside name, the
+  // unknown start tag <i> keeps the field, so "c" replaces "ab"; </i> ends
+  // it and "de" is dropped.
   mustLoad(catalogue(skill("剣", "<speed><x/>40</speed><name>ab<i>c</i>de</name>")));
   EXPECT_EQ(SkillTable[0].speed, 0);
-  EXPECT_STREQ(SkillTable[0].name, "ab");
+  EXPECT_STREQ(SkillTable[0].name, "c");
 }
 
 TEST(SkillReader, TextInPiecesIsStoredPieceByPiece) {
@@ -232,13 +236,13 @@ TEST(SkillReader, TextInPiecesIsStoredPieceByPiece) {
   // a processing instruction and a CDATA section; a character reference stays
   // inside its piece.
   mustLoad(catalogue(skill("剣",
-                           "<name>a&lt;b</name>"                   // "a", "<b"
-                           "<buff>x<!-- c -->y</buff>"             // "x", "y"
-                           "<level>1<?pi?>2</level>"               // "1", "2"
-                           "<maxuse>3<![CDATA[4]]></maxuse>"       // "3", "4"
-                           "<speed>&#x34;0</speed>"                // "40"
-                           "<cost>火<!-- c -->水</cost>"           // two cost positions
-                           "<cure>&#x2D;6 &amp; </cure>")));       // "-6", "&"
+                           "<name>a&lt;b</name>"              // "a", "<b"
+                           "<buff>x<!-- c -->y</buff>"        // "x", "y"
+                           "<level>1<?pi?>2</level>"          // "1", "2"
+                           "<maxuse>3<![CDATA[4]]></maxuse>"  // "3", "4"
+                           "<speed>&#x34;0</speed>"           // "40"
+                           "<cost>火<!-- c -->水</cost>"      // two cost positions
+                           "<cure>&#x2D;6 &amp; </cure>")));  // "-6", "&"
   const SkillDef& s = SkillTable[0];
   EXPECT_STREQ(s.name, "<b");
   EXPECT_STREQ(s.buff, "y");

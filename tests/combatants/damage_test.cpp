@@ -43,10 +43,22 @@ const DamageCase kDamageCases[] = {
     {"falling below 0", {{50, 1}}, 5, false, 30, 15, -10, true},
     {"a defeat is never undone", {}, 0, true, -10, -10, 10, true},
     {"prevent above 100 lets more through", {{300, 1}}, 100, false, 10, 30, 70, false},
-    {"a huge percent of huge damage stays in 32 bits", {{300, 1}}, 100, false, INT_MAX, INT_MAX,
-     100 - INT_MAX, true},
+    {"a huge percent of huge damage stays in 32 bits",
+     {{300, 1}},
+     100,
+     false,
+     INT_MAX,
+     INT_MAX,
+     100 - INT_MAX,
+     true},
     {"hp cannot fall below the 32-bit floor", {}, -5, true, INT_MAX, INT_MAX, INT_MIN, true},
-    {"hp cannot rise above the 32-bit ceiling", {}, INT_MAX, false, INT_MIN, INT_MIN, INT_MAX,
+    {"hp cannot rise above the 32-bit ceiling",
+     {},
+     INT_MAX,
+     false,
+     INT_MIN,
+     INT_MIN,
+     INT_MAX,
      false},
     {"a negative percent of the floor", {{-100, 1}}, 0, false, INT_MIN, INT_MAX, -INT_MAX, true},
 };
@@ -96,7 +108,8 @@ TEST(FirstCostContains, LooksAtTheFirstLevelCodesOfTheFirstCost) {
     skill.costCodes[1][1] = Wind;
     const SkillSlot slot = slotOf(0);
     for (int e = 0; e < kElementCount; ++e) {
-      const bool contained = std::find(c.contained.begin(), c.contained.end(), e) != c.contained.end();
+      const bool contained =
+          std::find(c.contained.begin(), c.contained.end(), e) != c.contained.end();
       EXPECT_EQ(firstCostContains(slot, e), contained) << "element " << e;
     }
   }

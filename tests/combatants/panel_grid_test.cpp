@@ -37,7 +37,8 @@ class PanelGridTest : public ::testing::Test {
     for (size_t r = 0; r < codes.size(); ++r) fighter.panelRows[r][column] = codes[r];
   }
   // The grid as it was, with the given cells turned white.
-  static std::vector<PanelRow> whitened(std::vector<PanelRow> grid, const std::vector<Cell>& cells) {
+  static std::vector<PanelRow> whitened(std::vector<PanelRow> grid,
+                                        const std::vector<Cell>& cells) {
     for (const Cell& cell : cells) grid[cell.first][cell.second] = White;
     return grid;
   }
@@ -201,18 +202,25 @@ struct UsedPanelsCase {
 
 const UsedPanelsCase kUsedPanelsCases[] = {
     {"level 0 needs no panel", 0, 0, {{Fire, Fire}, {Fire, Fire}}, 5, {}},
-    {"level 1: topmost match in the current column", 1, 0, {{Fire, Water}, {Water, Water}}, 5,
+    {"level 1: topmost match in the current column",
+     1,
+     0,
+     {{Fire, Water}, {Water, Water}},
+     5,
      {{1, 1}}},
     {"level 1 ignores the second cost", 1, 1, {{Water, Sword}, {Fire, Sword}}, 5, {{0, 1}}},
     {"level 1 without a match", 1, 0, {{Sword, Sword}, {Sword, Sword}}, 5, {}},
     {"level 2, first cost", 2, 0, {{Water, Fire}, {Sword, Sword}}, 5, {{1, 0}, {1, 1}}},
     {"level 2, second cost", 2, 1, {{Sword, Sword}, {Fire, Water}}, 5, {{0, 0}, {0, 1}}},
-    {"level 2 naming one element twice", 2, 0, {{Water, Water}, {Sword, Sword}}, 5,
+    {"level 2 naming one element twice",
+     2,
+     0,
+     {{Water, Water}, {Sword, Sword}},
+     5,
      {{1, 0}, {0, 1}}},
     {"level 2 whose first panel is missing", 2, 0, {{Wind, Fire}, {Sword, Sword}}, 5, {{1, 1}}},
     {"level 2 whose second panel is missing", 2, 0, {{Fire, Wind}, {Sword, Sword}}, 5, {{0, 0}}},
-    {"level 2 in turn 1 has no column before", 2, 0, {{Fire, Water}, {Sword, Sword}}, 1,
-     {{0, 1}}},
+    {"level 2 in turn 1 has no column before", 2, 0, {{Fire, Water}, {Sword, Sword}}, 1, {{0, 1}}},
     {"level 3 is no level", 3, 0, {{Fire, Water}, {Fire, Water}}, 5, {}},
     {"negative level", -1, 0, {{Fire, Water}, {Fire, Water}}, 5, {}},
 };

@@ -188,8 +188,8 @@ struct ConsumeCase {
 };
 
 const ConsumeCase kConsumeCases[] = {
-    {1, true, 0},      {2, false, 1},  {-1, false, -1},
-    {0, false, -1},    {-5, false, -6}, {INT_MIN, false, INT_MIN},
+    {1, true, 0},   {2, false, 1},   {-1, false, -1},
+    {0, false, -1}, {-5, false, -6}, {INT_MIN, false, INT_MIN},
 };
 
 TEST(ConsumeUse, CountsDownAndRemovesAtZero) {

@@ -57,11 +57,16 @@ struct StatusCase {
 // Skill 0 is 火の玉, skill 1 鉄壁, skill 2 Plain.
 const StatusCase kStatusCases[] = {
     {"kept and poisoned slots, rumors and mirrors, negative hp",
-     "勇者", -3, 20, 2, 2,
+     "勇者",
+     -3,
+     20,
+     2,
+     2,
      {poisoned(0, 0, 0), poisoned(1, 1, 2), poisoned(2, 0, 3), poisoned(0, 1, 0),
       poisoned(2, 0, -1)},
      {cyclingRow(), whiteRowWithEnds()},
-     1, 2,
+     1,
+     2,
      "名前:勇者\r\n"
      "HP:-3/20  手数:2 感性:2\r\n"
      "スキル\r\n"
@@ -70,25 +75,54 @@ const StatusCase kStatusCases[] = {
      "Plain 毒 毒 毒\r\n"
      "[火の玉]\r\n"
      "Plain\r\n"
-     "剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火\r\n"
-     "剣白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白風\r\n"
+     "剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火水地風白剣火水地"
+     "風白剣火\r\n"
+     "剣白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白白"
+     "白白白風\r\n"
      "噂鏡鏡\r\n"
      "\r\n"},
-    {"no skills, no rows, no charges", "Nobody", 0, 10, 1, 0, {}, {}, 0, 0,
+    {"no skills, no rows, no charges",
+     "Nobody",
+     0,
+     10,
+     1,
+     0,
+     {},
+     {},
+     0,
+     0,
      "名前:Nobody\r\n"
      "HP:0/10  手数:1 感性:0\r\n"
      "スキル\r\n"
      "\r\n"
      "\r\n"},
-    {"no skills straight before the panels, two mirrors", "魔王", 5, 5, 0, 1, {},
-     {filledRow(Water)}, 0, 2,
+    {"no skills straight before the panels, two mirrors",
+     "魔王",
+     5,
+     5,
+     0,
+     1,
+     {},
+     {filledRow(Water)},
+     0,
+     2,
      "名前:魔王\r\n"
      "HP:5/5  手数:0 感性:1\r\n"
      "スキル\r\n"
-     "水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水\r\n"
+     "水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水水"
+     "水水水水\r\n"
      "鏡鏡\r\n"
      "\r\n"},
-    {"the 32-bit limits", "x", INT_MIN, INT_MAX, INT_MIN, 0, {poisoned(2, 0, 0)}, {}, 3, 0,
+    {"the 32-bit limits",
+     "x",
+     INT_MIN,
+     INT_MAX,
+     INT_MIN,
+     0,
+     {poisoned(2, 0, 0)},
+     {},
+     3,
+     0,
      "名前:x\r\n"
      "HP:-2147483648/2147483647  手数:-2147483648 感性:0\r\n"
      "スキル\r\n"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds a Release tree into build-bench and runs every benchmark:
+#   1. the whole program against the bare-parse baseline on the example
+#      files and on the 100-skill catalogue (median of pair ratios);
+#   2. the whole program on the two runaway catalogues (time and log size);
+#   3. the in-process micro-benchmarks (Google Benchmark table).
+#
+#   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
+#
+# Further arguments after --pairs go to bench-micro, e.g.
+#   bench/run.sh --pairs 50 --benchmark_filter=Match
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+pairs=200
+if [ "${1:-}" = "--pairs" ]; then
+  pairs=$2
+  shift 2
+fi
+build="$root/build-bench"
+
+echo "### Building (Release) into build-bench"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
+cmake --build "$build" --target skill-battle bench-baseline bench-pair-timer bench-load-only bench-micro \
+  >/dev/null
+
+echo
+echo "### Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)"
+
+echo
+echo "### Whole program vs baseline: example files"
+bench/compare.sh --pairs "$pairs" --build "$build" examples/Skills.xml examples/chara.txt
+
+echo
+echo "### Whole program vs baseline: 100-skill catalogue (target: median ratio <= 1.10)"
+bench/compare.sh --pairs "$pairs" --build "$build" --split \
+  bench/fixtures/skills-100.xml bench/fixtures/chara-100.txt
+
+# A few runs are enough here: what counts is the program's own time and the
+# size of the log, not the ratio.
+echo
+echo "### Runaway: maintained self-acquiring skill (target: < 2 s, log < 100 MiB)"
+bench/compare.sh --pairs 5 --warmup 1 --build "$build" \
+  bench/fixtures/runaway/Skills.xml bench/fixtures/runaway/chara.txt
+echo
+echo "### Flood: self-acquiring skill with rights to spare, every turn at the bound"
+bench/compare.sh --pairs 5 --warmup 1 --build "$build" \
+  bench/fixtures/flood/Skills.xml bench/fixtures/flood/chara.txt
+
+echo
+echo "### In-process micro-benchmarks"
+"$build/bench/bench-micro" "$@"

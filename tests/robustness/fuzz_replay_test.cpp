@@ -1,0 +1,99 @@
+// Replays every seed input and every saved finding of the fuzz targets
+// (fuzz/corpus/<target>/ and fuzz/regressions/<target>/) with the checks the
+// targets make, so that a fault found once stays fixed in the normal suite,
+// and more visibly so in the sanitizer build.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "../../fuzz/match_input.h"
+#include "battle/match.h"
+#include "catalogue/cost_compiler.h"
+#include "catalogue/japanese_text.h"
+#include "catalogue/skill_reader.h"
+#include "catalogue/skill_table.h"
+#include "combatants/roster.h"
+#include "robustness/robustness_support.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using robustness::filesIn;
+using robustness::fuzzFolder;
+
+std::vector<fs::path> inputsOf(const std::string& target) {
+  std::vector<fs::path> inputs = filesIn(fuzzFolder() / "corpus" / target);
+  for (const fs::path& file : filesIn(fuzzFolder() / "regressions" / target)) inputs.push_back(file);
+  return inputs;
+}
+
+TEST(FuzzReplay, InputsArePresent) {
+  EXPECT_GE(inputsOf("catalogue").size(), 10u);
+  EXPECT_GE(inputsOf("roster").size(), 10u);
+  EXPECT_GE(inputsOf("match").size(), 5u);
+}
+
+TEST(FuzzReplay, Catalogue) {
+  for (const fs::path& file : inputsOf("catalogue")) {
+    SCOPED_TRACE(file.string());
+    const std::string bytes = test_support::readFile(file.string());
+    setSkillDefaults();
+    std::string error;
+    if (loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", error)) {
+      EXPECT_EQ(robustness::catalogueFault(), "");
+      compileCosts();
+    } else {
+      EXPECT_EQ(error.rfind("Skills.xml: ", 0), 0u) << error;
+      EXPECT_GT(error.size(), std::string("Skills.xml: ").size());
+    }
+  }
+}
+
+TEST(FuzzReplay, Roster) {
+  for (const fs::path& file : inputsOf("roster")) {
+    SCOPED_TRACE(file.string());
+    const std::string bytes = test_support::readFile(file.string());
+    Roster roster;
+    std::string error;
+    const RosterStatus status = parseRoster(bytes.data(), bytes.size(), "chara.txt", roster, error);
+    ASSERT_NE(status, RosterStatus::NotFound);
+    if (status == RosterStatus::Loaded) {
+      EXPECT_GE(roster.size(), static_cast<size_t>(kMinRosterCount));
+      for (const RosterEntry& entry : roster) {
+        EXPECT_TRUE(robustness::terminated(entry.name));
+        EXPECT_TRUE(robustness::terminated(entry.shortnames));
+        EXPECT_LE(entry.sense, kMaxSense);
+      }
+    } else {
+      EXPECT_TRUE(roster.empty());
+      EXPECT_EQ(error.rfind("chara.txt", 0), 0u) << error;
+    }
+  }
+}
+
+TEST(FuzzReplay, Match) {
+  // The end line without its line ends, which the log writes as CR LF.
+  std::string endLine = jp::kEndLine.sjis;
+  endLine.erase(endLine.find_last_not_of('\n') + 1);
+  for (const fs::path& file : inputsOf("match")) {
+    SCOPED_TRACE(file.string());
+    const std::string bytes = test_support::readFile(file.string());
+    const match_input::Parts parts = match_input::split(bytes);
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("Skills.xml"), std::string(parts.catalogue));
+    test_support::writeFile(dir.file("chara.txt"), std::string(parts.roster));
+    const int status = runBattle(12345, dir.path().string());
+    ASSERT_TRUE(status == 0 || status == 1) << status;
+    if (status == 0) {
+      // A played match is logged to its end: the end line, then two status blocks.
+      const std::string log = test_support::readFile(dir.file("resultia.txt"));
+      EXPECT_NE(log.find(endLine), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
