@@ -1,4 +1,4 @@
-// Cost compilation (Part 1.3): cost strings to element codes.
+// Cost compilation: cost strings to element codes.
 #include "catalogue/cost_compiler.h"
 
 #include <gtest/gtest.h>

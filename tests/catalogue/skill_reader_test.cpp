@@ -1,4 +1,4 @@
-// The reader's state machine (Part 1.2): which text lands in which field.
+// The reader's state machine: which text lands in which field.
 #include "catalogue/skill_reader.h"
 
 #include <gtest/gtest.h>
