@@ -67,47 +67,163 @@ TEST(Program, PlaysAMatchAndWritesTheLogWithCrLf) {
   }
 }
 
-// Runs that cannot play: each leaves an existing log exactly as it was.
-struct RejectedRun {
+// One row per class of input. Rejected runs must leave an existing log
+// exactly as it was; playable ones must end normally with a full log.
+constexpr const char* kFixture = "\x01fixture";      // copy the fixture file
+constexpr const char* kMissing = "\x01missing";      // no such file
+constexpr const char* kDirectory = "\x01directory";  // a folder where the file should be
+
+enum class Outcome { Rejected, Played };
+
+struct InputCase {
   const char* what;
-  bool withSkills;
-  bool withRoster;
-  const char* rosterText;  // replaces the fixture roster when set
-  const char* expectedOut;
-  const char* expectedErrPart;
+  const char* catalogue;
+  const char* roster;
+  Outcome outcome;
+  const char* expectedOut;      // standard output, exactly
+  const char* expectedErrPart;  // part of standard error ("" for none at all)
 };
 
-class RejectedRunTest : public ::testing::TestWithParam<RejectedRun> {};
+void placeInput(const TempDir& folder, const std::string& name, const char* content) {
+  if (content == kFixture) {
+    copyFixture(folder, name);
+  } else if (content == kDirectory) {
+    std::filesystem::create_directory(folder.file(name));
+  } else if (content != kMissing) {
+    writeFile(folder.file(name), content);
+  }
+}
 
-TEST_P(RejectedRunTest, ExitsWithOneAndLeavesTheLogAlone) {
-  const RejectedRun& row = GetParam();
+class InputCaseTest : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(InputCaseTest, EndsCleanly) {
+  const InputCase& row = GetParam();
   TempDir folder;
-  if (row.withSkills) copyFixture(folder, "Skills.xml");
-  if (row.withRoster) copyFixture(folder, "chara.txt");
-  if (row.rosterText != nullptr) writeFile(folder.file("chara.txt"), row.rosterText);
+  placeInput(folder, "Skills.xml", row.catalogue);
+  placeInput(folder, "chara.txt", row.roster);
   const std::string earlier = "an earlier log\r\n";
   writeFile(folder.file("resultia.txt"), earlier);
 
   const ProgramRun run = runProgramIn(folder);
-  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, row.expectedOut);
   if (row.expectedErrPart[0] == '\0') {
     EXPECT_EQ(run.err, "");
   } else {
     EXPECT_NE(run.err.find(row.expectedErrPart), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line expected: " << run.err;
   }
-  EXPECT_EQ(readFile(folder.file("resultia.txt")), earlier);
+  const std::string log = readFile(folder.file("resultia.txt"));
+  if (row.outcome == Outcome::Rejected) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(log, earlier);
+  } else {
+    EXPECT_EQ(run.status, 0);
+    // Two closing status blocks end with an empty line each.
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log.substr(log.size() - 4), "\r\n\r\n");
+    EXPECT_NE(log, earlier);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, RejectedRunTest,
-    ::testing::Values(
-        RejectedRun{"MissingRoster", true, false, nullptr, "File not found.\n", ""},
-        RejectedRun{"MissingCatalogue", false, true, nullptr, "", "Skills.xml"},
-        RejectedRun{"RosterOfOne", true, false, "1\n40 1 2 ab name\n", "", "chara.txt"},
-        RejectedRun{"RosterWithWordForNumber", true, false, "2\n40 x 2 ab one\n40 1 2 ab two\n",
-                    "", "chara.txt"}),
-    [](const ::testing::TestParamInfo<RejectedRun>& info) { return info.param.what; });
+// A catalogue of one skill that every roster below can use: "ab" is its
+// shortname, two ASCII bytes.
+#define ONE_SKILL "<skill><shortname>ab</shortname><name>n</name></skill>"
+#define TWO_ENTRIES "2\n40 1 2 ab one\n40 1 2 ab two\n"
+
+const InputCase kInputCases[] = {
+    // Files that are not there or cannot be read.
+    {"MissingRoster", kFixture, kMissing, Outcome::Rejected, "File not found.\n", ""},
+    {"RosterIsAFolder", kFixture, kDirectory, Outcome::Rejected, "File not found.\n", ""},
+    {"MissingCatalogue", kMissing, kFixture, Outcome::Rejected, "", "Skills.xml"},
+    {"CatalogueIsAFolder", kDirectory, kFixture, Outcome::Rejected, "", "Skills.xml"},
+    // Catalogues the reader refuses.
+    {"MalformedXml", "<skills><skill>", kFixture, Outcome::Rejected, "", "Skills.xml: line"},
+    {"CharacterWithoutShiftJisForm",
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><s><skill><shortname>ab</shortname>"
+     "<name>caf\xC3\xA9</name></skill></s>",
+     kFixture, Outcome::Rejected, "", "U+00E9"},
+    {"ExternalEntity",
+     "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"
+     "<s><skill><shortname>ab</shortname><name>&x;</name></skill></s>",
+     kFixture, Outcome::Rejected, "", "file:///etc/hostname"},
+    {"ExternalDtd", "<?xml version=\"1.0\"?><!DOCTYPE s SYSTEM \"skills.dtd\"><s>" ONE_SKILL "</s>",
+     kFixture, Outcome::Rejected, "", "skills.dtd"},
+    {"EntityExpansionBomb",
+     "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\">"
+     "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+     "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+     "<s><skill><shortname>ab</shortname><name>&e;</name></skill></s>",
+     kFixture, Outcome::Rejected, "", "entity expansions"},
+    {"ThirdCost", "<s><skill><shortname>ab</shortname><cost>a</cost><cost>b</cost><cost>c</cost>"
+     "</skill></s>", kFixture, Outcome::Rejected, "", "skill 1"},
+    {"SecondSpecial", "<s><skill><shortname>ab</shortname><special>a</special><special>b</special>"
+     "</skill></s>", kFixture, Outcome::Rejected, "", "skill 1"},
+    {"SixthOption", "<s><skill><shortname>ab</shortname><special>a</special><option>1</option>"
+     "<option>2</option><option>3</option><option>4</option><option>5</option><option>6</option>"
+     "</skill></s>", kFixture, Outcome::Rejected, "", "skill 1"},
+    {"TextOfOneHundredBytes", "<s><skill><shortname>ab</shortname><name>"
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+     "</name></skill></s>", kFixture, Outcome::Rejected, "", "skill 1"},
+    {"FieldBeforeFirstSkill", "<s><name>x</name>" ONE_SKILL "</s>", kFixture, Outcome::Rejected, "",
+     "first 'skill'"},
+    {"OptionBeforeSpecial", "<s><skill><shortname>ab</shortname><option>1</option></skill></s>",
+     kFixture, Outcome::Rejected, "", "skill 1"},
+    {"SkillWithoutShortname", "<s>" ONE_SKILL "<skill><name>x</name></skill></s>", kFixture,
+     Outcome::Rejected, "", "skill 2"},
+    {"ShortnameOfThreeBytes", "<s><skill><shortname>abc</shortname></skill></s>", kFixture,
+     Outcome::Rejected, "", "skill 1"},
+    // Rosters the reader refuses.
+    {"CountNotANumber", "<s>" ONE_SKILL "</s>", "x\n", Outcome::Rejected, "", "chara.txt: line 1"},
+    {"CountBelowTwo", "<s>" ONE_SKILL "</s>", "1\n40 1 2 ab one\n", Outcome::Rejected, "", "chara.txt"},
+    {"FewerEntriesThanCount", "<s>" ONE_SKILL "</s>", "3\n40 1 2 ab one\n40 1 2 ab two\n",
+     Outcome::Rejected, "", "entry 3"},
+    {"HugeCount", "<s>" ONE_SKILL "</s>", "2000000000\n40 1 2 ab one\n40 1 2 ab two\n",
+     Outcome::Rejected, "", "entry 3"},
+    {"WordWhereANumberStands", "<s>" ONE_SKILL "</s>", "2\n40 x 2 ab one\n40 1 2 ab two\n",
+     Outcome::Rejected, "", "field moves"},
+    {"NameOfOneHundredBytes", "<s>" ONE_SKILL "</s>",
+     "2\n40 1 2 ab "
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+     "\n40 1 2 ab two\n", Outcome::Rejected, "", "field name"},
+    {"HugeSense", "<s>" ONE_SKILL "</s>", "2\n40 1 2000000000 ab one\n40 1 2 ab two\n",
+     Outcome::Rejected, "", "field sense"},
+    {"HitPointsPastThirtyTwoBits", "<s>" ONE_SKILL "</s>", "2\n2147483648 1 2 ab one\n40 1 2 ab two\n",
+     Outcome::Rejected, "", "field hp"},
+    // Values at the 32-bit limits still play.
+    {"HitPointsAtThirtyTwoBitLimits", "<s>" ONE_SKILL "</s>",
+     "2\n2147483647 2147483647 2 ab one\n-2147483648 -2147483648 2 ab two\n", Outcome::Played, "",
+     ""},
+    {"CatalogueNumbersPastThirtyTwoBits",
+     "<s><skill><shortname>ab</shortname><name>n</name><damage>99999999999</damage>"
+     "<cure>-99999999999</cure><speed>0</speed></skill></s>",
+     TWO_ENTRIES, Outcome::Played, "", ""},
+    // A maintained skill that acquires itself keeps every turn going; the
+    // bound on selection cycles ends each turn with one notice.
+    {"RunawayCatalogue",
+     "<s><skill><shortname>ab</shortname><name>n</name><keep>1</keep><speed>0</speed>"
+     "<getskill>ab</getskill></skill></s>",
+     TWO_ENTRIES, Outcome::Played, "", "turn 1: stopped after 1000 selection cycles"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Program, InputCaseTest, ::testing::ValuesIn(kInputCases),
+                         [](const ::testing::TestParamInfo<InputCase>& info) {
+                           return info.param.what;
+                         });
+
+TEST(Program, RejectsAHundredAndFirstSkill) {
+  TempDir folder;
+  std::string catalogue = "<s>";
+  for (int i = 0; i < 101; ++i) catalogue += ONE_SKILL;
+  writeFile(folder.file("Skills.xml"), catalogue + "</s>");
+  writeFile(folder.file("chara.txt"), TWO_ENTRIES);
+  const std::string earlier = "an earlier log\r\n";
+  writeFile(folder.file("resultia.txt"), earlier);
+
+  const ProgramRun run = runProgramIn(folder);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("skill 101"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(folder.file("resultia.txt")), earlier);
+}
 
 TEST(Program, MissingRosterCreatesNoLog) {
   TempDir folder;

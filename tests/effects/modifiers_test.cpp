@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,10 @@ class Modifiers : public MatchTest {
 struct DeathCase {
   int32_t hp, maxHp, option1, option2, expected;
 };
+
+void PrintTo(const DeathCase& c, std::ostream* os) {
+  *os << c.hp << " of " << c.maxHp << " hp, option1 " << c.option1 << ", option2 " << c.option2;
+}
 
 class DeathModifier : public Modifiers, public ::testing::WithParamInterface<DeathCase> {};
 
@@ -103,6 +108,9 @@ struct HistoryCase {
   std::vector<Use> uses;
   int32_t expected;  // damage 2, bonus 5
 };
+
+// Shown in test names and failure messages instead of raw bytes.
+void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.label; }
 
 std::string caseName(const ::testing::TestParamInfo<HistoryCase>& info) { return info.param.label; }
 
@@ -203,6 +211,9 @@ struct RainCase {
   std::vector<std::string> after;  // columns 0 to 2 of the three rows
 };
 
+// Shown in test names and failure messages instead of raw bytes.
+void PrintTo(const RainCase& c, std::ostream* os) { *os << c.label; }
+
 class RainModifier : public Modifiers, public ::testing::WithParamInterface<RainCase> {};
 
 // Turn 3 on the user's own grid; the window is the current column and the
@@ -244,6 +255,9 @@ struct AmplifyCase {
   bool trailingByte;  // a last single byte, which names nothing
   int32_t expected;   // damage 1, bonus 4
 };
+
+// Shown in test names and failure messages instead of raw bytes.
+void PrintTo(const AmplifyCase& c, std::ostream* os) { *os << c.label; }
 
 class AmplifyModifier : public Modifiers, public ::testing::WithParamInterface<AmplifyCase> {};
 
