@@ -80,8 +80,10 @@ std::string crlf(const std::string& text) {
   }
   auto lineFrom = [start](const std::string& text) {
     if (start >= text.size()) return std::string("(end of log)");
-    const size_t end = text.find('\n', start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    return text.substr(start, end - start);
   };
   return ::testing::AssertionFailure()
          << "logs differ at line " << line << " (" << actual.size() << " bytes, expected "

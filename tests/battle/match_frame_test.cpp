@@ -39,7 +39,7 @@ TEST_F(MatchFrame, RunsAllFiftyTurnsWhenNothingIsPayable) {
   const std::string expected = quietTurns(1, 50, "勇者 10 VS 魔王 20") + kEndLine +
                                statusBlock("勇者", 10, 10, 1, 1, {"火の矢"}, {panelRow("", "水")}) +
                                statusBlock("魔王", 20, 20, 2, 0, {"禁呪", "封印"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // A maintained skill that acquires itself: every use puts a fresh copy in

@@ -38,7 +38,7 @@ TEST_F(PoisonMatch, PoisonIsTakenAtTurnEndAndCanDefeatBothSides) {
                                "===ターン3===\n" + turnBody + "勇者 -2 VS 魔王 0\n" + kEndLine +
                                statusBlock("勇者", -2, 10, 2, 0, {"祈り 毒 毒"}) +
                                statusBlock("魔王", 0, 3, 1, 0, {"瞑想 毒"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 }  // namespace

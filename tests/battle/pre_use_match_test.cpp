@@ -47,7 +47,7 @@ TEST_F(PreUseMatch, PitfallWhitensThePayingPanelEveryCycle) {
       quietTurns(2, 50, "勇者 10 VS 魔王 6") + kEndLine +
       statusBlock("勇者", 10, 10, 2, 2, {"火球"}, {panelRow("白", "水"), panelRow("白", "水")}) +
       statusBlock("魔王", 6, 10, 1, 0, {"[落とし穴]"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // Both chosen skills hold 火 in their first cost: the holder gains twice and
@@ -93,7 +93,7 @@ TEST_F(PreUseMatch, TaxChargesEveryChosenActionAndIsCapped) {
       quietTurns(2, 50, "勇者 8 VS 魔王 13") + kEndLine +
       statusBlock("勇者", 8, 10, 2, 1, {"[徴税]"}, {panelRow("火", "水")}) +
       statusBlock("魔王", 13, 20, 1, 1, {}, {panelRow("火", "水")});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // The tax brings 魔王 to 0; the settlement marks it defeated, but the test
@@ -129,7 +129,7 @@ TEST_F(PreUseMatch, DefeatBySettlementIsFoundAfterLevelSixty) {
       "2点回復した。\n" +
       kEndLine + statusBlock("勇者", 10, 10, 2, 0, {"[徴税]", "遅撃"}) +
       statusBlock("魔王", 2, 5, 1, 1, {"先制"}, {panelRow("火", "水")});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // 魔王's one mirror turns 呪詛 back on 勇者 in turn 1 and is gone; in turn 2
@@ -157,7 +157,7 @@ TEST_F(PreUseMatch, ReflectionSpendsAMirror) {
       "勇者 7 VS 魔王 17\n" +
       quietTurns(3, 50, "勇者 7 VS 魔王 17") + kEndLine + statusBlock("勇者", 7, 10, 1, 0, {}) +
       statusBlock("魔王", 17, 20, 1, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 }  // namespace

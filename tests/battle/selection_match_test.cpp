@@ -62,7 +62,7 @@ TEST_F(SelectionMatch, ReleasesMaintainedSlotsBehindFromTheBack) {
       quietTurns(2, 50, "勇者 10 VS 魔王 9") + kEndLine +
       statusBlock("勇者", 10, 10, 2, 0, {"[鉄壁]", "封印技", "結界", "障壁"}) +
       statusBlock("魔王", 9, 10, 1, 0, {"[魔壁]", "魔弾"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // From turn 2 on the maintained 加護 takes one of the two rights, so 斬撃
@@ -97,7 +97,7 @@ TEST_F(SelectionMatch, MaintainedSkillCostsARightAtEveryTurnStart) {
       "魔王に1点のダメージ\n" +
       kEndLine + statusBlock("勇者", 10, 10, 2, 0, {"[加護]", "斬撃"}) +
       statusBlock("魔王", 0, 3, 1, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(SpeedLevels, FasterSkillResolvesFirstWhicheverSideUsesIt) {
       "勇者 16 VS 魔王 27\n" +
       quietTurns(2, 50, "勇者 16 VS 魔王 27") + kEndLine +
       statusBlock("勇者", 16, 20, 1, 0, {}) + statusBlock("魔王", 27, 30, 1, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 TEST_F(SpeedLevels, EqualSpeedsAnnounceBothBeforeEitherEffect) {
@@ -65,7 +65,7 @@ TEST_F(SpeedLevels, EqualSpeedsAnnounceBothBeforeEitherEffect) {
       "勇者 15 VS 魔王 27\n" +
       quietTurns(2, 50, "勇者 15 VS 魔王 27") + kEndLine +
       statusBlock("勇者", 15, 20, 1, 0, {}) + statusBlock("魔王", 27, 30, 1, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // A speed that is no level: the skill is chosen (a right and a use of the
@@ -99,7 +99,7 @@ TEST_P(SpeedThatIsNoLevel, SpendsTheRightAndTheUseButNeverResolves) {
       "勇者 10 VS 魔王 9\n" +
       quietTurns(2, 50, "勇者 10 VS 魔王 9") + kEndLine +
       statusBlock("勇者", 10, 10, 2, 0, {"空振り"}) + statusBlock("魔王", 9, 10, 1, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SpeedThatIsNoLevel, ::testing::Values(7, 1, -1, 61, 65, -41, -45));

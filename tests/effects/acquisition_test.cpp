@@ -37,7 +37,7 @@ TEST_F(Acquisition, AcquiredSkillIsChosenInALaterCycleOfTheTurn) {
       "勇者 10 VS 魔王 27\n" +
       quietTurns(2, 50, "勇者 10 VS 魔王 27") + kEndLine + statusBlock("勇者", 10, 10, 2, 0, {}) +
       statusBlock("魔王", 27, 30, 1, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // The slot list is bounded: at kMaxSlots nothing more is added.

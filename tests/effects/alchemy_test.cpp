@@ -38,7 +38,7 @@ TEST_P(Alchemy, ConvertsTheNextColumnOrSaysThereIsNoPanel) {
 
   startAndChoose(c.turn);
   resolveLevel(0);
-  EXPECT_EQ(logText(), crlf("勇者は錬金を使用した。\n残り行動権は0\n" + c.lines));
+  EXPECT_TRUE(sameLog(logText(), crlf("勇者は錬金を使用した。\n残り行動権は0\n" + c.lines)));
   std::vector<std::string> after;
   for (size_t row = 0; row < fighters[0].panelRows.size(); ++row) {
     std::string text;

@@ -47,7 +47,7 @@ TEST_F(HitPoints, ReflectedUseHealsThenHitsTheUser) {
       "勇者 11 VS 魔王 30\n" +
       quietTurns(2, 50, "勇者 11 VS 魔王 30") + kEndLine +
       statusBlock("勇者", 11, 20, 2, 0, {"[鉄壁]"}) + statusBlock("魔王", 30, 30, 1, 0, {"[無敵]"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // 蒸気 costs 火 then 水, so it cannot be paid in turn 1. In turn 2 魔王's
@@ -83,7 +83,7 @@ TEST_F(HitPoints, ResistanceIsWrittenOncePerProtectedElement) {
       quietTurns(3, 50, "勇者 10 VS 魔王 30") + kEndLine +
       statusBlock("勇者", 10, 10, 1, 1, {}, {panelRow("火水", "剣")}) +
       statusBlock("魔王", 30, 30, 1, 0, {"[耐性]"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 struct DamageCase {
@@ -118,8 +118,8 @@ TEST_P(DamageLine, ShowsTheDamageTaken) {
 
   startAndChoose(1);
   resolveLevel(0);
-  EXPECT_EQ(logText(), crlf("勇者は一撃を使用した。\n残り行動権は0\n魔王に" +
-                            std::to_string(c.dealt) + "点のダメージ\n"));
+  EXPECT_TRUE(sameLog(logText(), crlf("勇者は一撃を使用した。\n残り行動権は0\n魔王に" +
+                            std::to_string(c.dealt) + "点のダメージ\n")));
   EXPECT_EQ(fighters[1].hp, c.hpAfter);
   EXPECT_FALSE(fighters[1].defeated);
 }
@@ -154,8 +154,8 @@ TEST_P(CureLine, ShowsWhatWasGained) {
 
   startAndChoose(1);
   resolveLevel(0);
-  EXPECT_EQ(logText(), crlf("勇者は薬草を使用した。\n残り行動権は0\n" + std::to_string(c.line) +
-                            "点回復した。\n"));
+  EXPECT_TRUE(sameLog(logText(), crlf("勇者は薬草を使用した。\n残り行動権は0\n" + std::to_string(c.line) +
+                            "点回復した。\n")));
   EXPECT_EQ(fighters[0].hp, c.hpAfter);
 }
 
@@ -190,7 +190,7 @@ TEST_F(HitPoints, DefeatEndsTheMatchAfterTheWholeLevel) {
       "勇者に3点のダメージ\n" +
       kEndLine + statusBlock("勇者", 0, 3, 1, 0, {"必殺"}) +
       statusBlock("魔王", -45, 5, 1, 0, {"反撃"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // The same defeat with 魔王's action one level lower: it never comes.
@@ -213,7 +213,7 @@ TEST_F(HitPoints, DefeatSkipsTheLowerLevels) {
       "魔王に50点のダメージ\n" +
       kEndLine + statusBlock("勇者", 3, 3, 1, 0, {"必殺"}) +
       statusBlock("魔王", -45, 5, 1, 0, {"反撃"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 }  // namespace

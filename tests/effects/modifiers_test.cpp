@@ -85,12 +85,12 @@ TEST_F(Modifiers, DeathReadsHitPointsBeforeTheEffectsOfTheLevel) {
 
   startAndChoose(1);
   resolveLevel(20);
-  EXPECT_EQ(logText(), crlf("勇者は薬草を使用した。\n"
+  EXPECT_TRUE(sameLog(logText(), crlf("勇者は薬草を使用した。\n"
                             "魔王は死神を使用した。\n"
                             "残り行動権は0\n"
                             "5点回復した。\n"
                             "残り行動権は0\n"
-                            "勇者に5点のダメージ\n"));
+                            "勇者に5点のダメージ\n")));
   EXPECT_EQ(fighters[0].hp, 5);
 }
 
@@ -200,7 +200,7 @@ TEST_F(Modifiers, EruptionOfBothSidesAtOneLevel) {
       "勇者 13 VS 魔王 13\n" +
       quietTurns(2, 50, "勇者 13 VS 魔王 13") + kEndLine + statusBlock("勇者", 13, 20, 2, 0, {}) +
       statusBlock("魔王", 13, 20, 2, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 struct RainCase {

@@ -41,7 +41,7 @@ TEST_P(Naturalisation, WhitensTheNextColumnOrSaysThereIsNoPanel) {
 
   startAndChoose(c.turn);
   resolveLevel(0);
-  EXPECT_EQ(logText(), crlf("勇者は帰化を使用した。\n残り行動権は0\n" + c.lines));
+  EXPECT_TRUE(sameLog(logText(), crlf("勇者は帰化を使用した。\n残り行動権は0\n" + c.lines)));
   std::vector<std::string> after;
   for (size_t row = 0; row < fighters[1].panelRows.size(); ++row) {
     std::string text;

@@ -44,7 +44,7 @@ TEST_F(StatusEffects, FullRecoveryDoesNotUndoADefeat) {
       "魔王は全回復した\n" +
       kEndLine + statusBlock("勇者", 10, 10, 1, 0, {"必殺"}) +
       statusBlock("魔王", 30, 30, 1, 0, {"快癒"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // 魔王 chose 遅撃 (slot 1 of 4) before 撹乱 reversed its list at level 30;
@@ -84,7 +84,7 @@ TEST_F(StatusEffects, DisruptKeepsAWaitingActionOnItsSkill) {
       "勇者 8 VS 魔王 10\n" +
       quietTurns(2, 50, "勇者 8 VS 魔王 10") + kEndLine + statusBlock("勇者", 8, 10, 1, 0, {}) +
       statusBlock("魔王", 10, 10, 1, 0, {"奥義", "予備", "封印"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // Reflected, 自縛's debuffs hit 勇者 itself: its list is reversed with the
@@ -113,7 +113,7 @@ TEST_F(StatusEffects, ReflectedDebuffsActOnTheUser) {
       "勇者 10 VS 魔王 10\n" +
       quietTurns(2, 50, "勇者 10 VS 魔王 10") + kEndLine +
       statusBlock("勇者", 10, 10, 1, 0, {"回避 毒", "防御"}) + statusBlock("魔王", 10, 10, 1, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // The first 解 takes 結界, the maintained slot, away for good; the second
@@ -139,7 +139,7 @@ TEST_F(StatusEffects, DispelWithAndWithoutAMaintainedSlot) {
       "勇者 10 VS 魔王 10\n" +
       quietTurns(2, 50, "勇者 10 VS 魔王 10") + kEndLine + statusBlock("勇者", 10, 10, 1, 0, {}) +
       statusBlock("魔王", 10, 10, 2, 0, {"盾"});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // 毒 lands on 魔王's first slot, 祈り, although 魔王 uses 瞑想 this turn;
@@ -175,7 +175,7 @@ TEST_F(StatusEffects, EnvenomPoisonsTheFirstSlotUntilItIsChosen) {
       "勇者 10 VS 魔王 9\n" +
       quietTurns(3, 50, "勇者 10 VS 魔王 9") + kEndLine + statusBlock("勇者", 10, 10, 1, 0, {}) +
       statusBlock("魔王", 9, 10, 1, 1, {}, {panelRow("剣火", "剣")});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 // Two 早 raise 勇者's moves from the next turn on; 惑 takes 魔王's one right
@@ -213,7 +213,7 @@ TEST_F(StatusEffects, HasteAndConfusionChangeLaterTurns) {
       "勇者 8 VS 魔王 10\n" +
       quietTurns(4, 50, "勇者 8 VS 魔王 10") + kEndLine + statusBlock("勇者", 8, 10, 3, 0, {}) +
       statusBlock("魔王", 10, 10, 1, 0, {});
-  EXPECT_EQ(play(), crlf(expected));
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
 }  // namespace
