@@ -1,36 +1,108 @@
 #include "combatants/battle_log.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// Most messages are one short line; longer ones are formatted on the heap.
+// Pending output is handed to the file once it reaches this size.
+constexpr size_t kFlushBytes = 64 * 1024;
+
+// Messages needing more than %s, %d and %% go through vsnprintf; most
+// such messages are short, longer ones are formatted on the heap.
 constexpr size_t kStackMessageSize = 512;
 
-constexpr char kLineEnd[] = "\r\n";
-constexpr size_t kLineEndBytes = sizeof kLineEnd - 1;
-
-void writeBytes(BattleLog& log, const char* bytes, size_t count) {
-  if (count == 0) return;
-  if (std::fwrite(bytes, 1, count, log.file) != count) log.failed = true;
+void flush(BattleLog& log) {
+  if (log.pending.empty()) return;
+  if (std::fwrite(log.pending.data(), 1, log.pending.size(), log.file) != log.pending.size()) {
+    log.failed = true;
+  }
+  log.pending.clear();
 }
 
 // The log is opened in binary mode, so the line ends of the file are made
-// here: every LF of a message is written as CR LF, every other byte as it is.
-void writeMessage(BattleLog& log, const char* text, size_t length) {
+// here: every LF is written as CR LF, every other byte as it is.
+void append(BattleLog& log, const char* text, size_t length) {
   const char* end = text + length;
   while (text < end) {
     const char* lineFeed = static_cast<const char*>(std::memchr(text, '\n', end - text));
     if (lineFeed == nullptr) {
-      writeBytes(log, text, end - text);
+      log.pending.append(text, end);
       return;
     }
-    writeBytes(log, text, lineFeed - text);
-    writeBytes(log, kLineEnd, kLineEndBytes);
+    log.pending.append(text, lineFeed);
+    log.pending.append("\r\n", 2);
     text = lineFeed + 1;
   }
+}
+
+void appendInteger(BattleLog& log, int value) {
+  char digits[16];
+  char* p = digits + sizeof digits;
+  // Work on the magnitude in 64 bits so that the most negative value is safe.
+  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  log.pending.append(p, digits + sizeof digits);
+}
+
+// True when the format uses only the conversions the fast path knows.
+bool onlySimpleConversions(const char* format) {
+  for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p + 2, '%')) {
+    if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
+  }
+  return true;
+}
+
+void appendSimple(BattleLog& log, const char* format, va_list args) {
+  const char* p = format;
+  while (*p != '\0') {
+    const char* percent = std::strchr(p, '%');
+    if (percent == nullptr) {
+      append(log, p, std::strlen(p));
+      return;
+    }
+    append(log, p, static_cast<size_t>(percent - p));
+    switch (percent[1]) {
+      case 's': {
+        const char* text = va_arg(args, const char*);
+        append(log, text, std::strlen(text));
+        break;
+      }
+      case 'd':
+        appendInteger(log, va_arg(args, int));
+        break;
+      default:
+        log.pending.push_back('%');
+        break;
+    }
+    p = percent + 2;
+  }
+}
+
+void appendFormatted(BattleLog& log, const char* format, va_list args) {
+  char stackBuffer[kStackMessageSize];
+  va_list retry;
+  va_copy(retry, args);
+  const int length = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, args);
+  if (length < 0) {
+    log.failed = true;
+  } else if (static_cast<size_t>(length) < sizeof stackBuffer) {
+    append(log, stackBuffer, static_cast<size_t>(length));
+  } else {
+    std::vector<char> heapBuffer(static_cast<size_t>(length) + 1);
+    if (std::vsnprintf(heapBuffer.data(), heapBuffer.size(), format, retry) != length) {
+      log.failed = true;
+    } else {
+      append(log, heapBuffer.data(), static_cast<size_t>(length));
+    }
+  }
+  va_end(retry);
 }
 
 }  // namespace
@@ -38,6 +110,7 @@ void writeMessage(BattleLog& log, const char* text, size_t length) {
 bool openBattleLog(BattleLog& log, const std::string& path) {
   log.file = std::fopen(path.c_str(), "wb");
   log.failed = log.file == nullptr;
+  log.pending.clear();
   return !log.failed;
 }
 
@@ -47,33 +120,20 @@ void logPrint(BattleLog* log, const char* format, ...) {
     log->failed = true;
     return;
   }
-
-  char stackBuffer[kStackMessageSize];
   va_list args;
   va_start(args, format);
-  va_list retry;
-  va_copy(retry, args);
-  const int length = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, args);
-  va_end(args);
-
-  if (length < 0) {
-    log->failed = true;
-  } else if (static_cast<size_t>(length) < sizeof stackBuffer) {
-    writeMessage(*log, stackBuffer, static_cast<size_t>(length));
+  if (onlySimpleConversions(format)) {
+    appendSimple(*log, format, args);
   } else {
-    std::vector<char> heapBuffer(static_cast<size_t>(length) + 1);
-    const int written = std::vsnprintf(heapBuffer.data(), heapBuffer.size(), format, retry);
-    if (written != length) {
-      log->failed = true;
-    } else {
-      writeMessage(*log, heapBuffer.data(), static_cast<size_t>(length));
-    }
+    appendFormatted(*log, format, args);
   }
-  va_end(retry);
+  va_end(args);
+  if (log->pending.size() >= kFlushBytes) flush(*log);
 }
 
 bool closeBattleLog(BattleLog& log) {
   if (log.file != nullptr) {
+    flush(log);
     // Buffered writes reach the device only now, so a full disk shows here.
     if (std::ferror(log.file)) log.failed = true;
     if (std::fclose(log.file) != 0) log.failed = true;
