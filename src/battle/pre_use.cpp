@@ -1,11 +1,10 @@
 #include "battle/pre_use.h"
 
-#include <cstring>
-
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
 #include "catalogue/skill_table.h"
+#include "catalogue/text.h"
 #include "combatants/damage.h"
 #include "combatants/panel_grid.h"
 
@@ -18,7 +17,7 @@ static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
   for (Combatant& chooser : match.fighters) {
     if (chooser.activeSlot == -1) continue;
     for (int e = 0; e < kElementCount; ++e) {
-      if (std::strcmp(ElementNames[e], taxSkill.option_element) != 0) continue;
+      if (!sameText(ElementNames[e], taxSkill.option_element)) continue;
       if (!firstCostContains(activeSkillSlot(chooser), e)) continue;
       logPrint(match.log, jp::kTaxGainLine.sjis, owner.name, amount);
       owner.hp = addClamped(owner.hp, amount);
@@ -34,11 +33,11 @@ void runPitfallAndTax(Match& match, int holder) {
   for (size_t i = 0; i < owner.slots.size(); ++i) {
     if (owner.slots[i].kept != 1) continue;
     const SkillDef& skill = SkillTable[owner.slots[i].skill];
-    if (std::strcmp(skill.special, jp::kPitfallKey.sjis) == 0 && opponent.activeSlot != -1) {
+    if (sameText(skill.special, jp::kPitfallKey.sjis) && opponent.activeSlot != -1) {
       logPrint(match.log, jp::kPitfallLine.sjis, opponent.name);
       whitenUsedPanels(opponent);
     }
-    if (std::strcmp(skill.special, jp::kTaxKey.sjis) == 0) collectTax(match, holder, skill);
+    if (sameText(skill.special, jp::kTaxKey.sjis)) collectTax(match, holder, skill);
   }
 }
 

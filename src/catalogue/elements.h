@@ -6,6 +6,7 @@
 enum Element : int32_t { Sword = 0, Fire = 1, Water = 2, Earth = 3, Wind = 4, White = 5 };
 
 inline constexpr int kElementCount = 6;
+inline constexpr int kElementNameBytes = 2;
 
 // The six two-byte Shift_JIS names in code order, each followed by a NUL.
 // Filled by setSkillDefaults.

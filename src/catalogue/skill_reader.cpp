@@ -586,6 +586,16 @@ char* toShiftJis(xercesc::XMLTranscoder* transcoder, const XMLCh* text) {
     throw CatalogueFault{"no Shift_JIS transcoder is available", 0, 0};
   }
   const XMLSize_t count = text ? XMLString::stringLen(text) : 0;
+  // Names and the white space between elements are plain ASCII, which
+  // Shift_JIS holds unchanged: those need no trip through the transcoder.
+  bool ascii = true;
+  for (XMLSize_t i = 0; i < count && ascii; ++i) ascii = passesUnchanged(text[i]);
+  if (ascii) {
+    char* result = new char[count + 1];
+    for (XMLSize_t i = 0; i < count; ++i) result[i] = static_cast<char>(text[i]);
+    result[count] = '\0';
+    return result;
+  }
   std::string bytes;
   if (!transcodeUnits(transcoder, text, count, bytes)) {
     const std::string culprit = firstUnconvertible(text, count);

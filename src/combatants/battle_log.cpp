@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -14,32 +13,45 @@ constexpr size_t kFlushBytes = 64 * 1024;
 // such messages are short, longer ones are formatted on the heap.
 constexpr size_t kStackMessageSize = 512;
 
+// Room for a formatted integer: sign and ten digits.
+constexpr size_t kIntegerBytes = 11;
+
 void flush(BattleLog& log) {
-  if (log.pending.empty()) return;
-  if (std::fwrite(log.pending.data(), 1, log.pending.size(), log.file) != log.pending.size()) {
-    log.failed = true;
+  if (log.used == 0) return;
+  if (std::fwrite(log.pending.data(), 1, log.used, log.file) != log.used) log.failed = true;
+  log.used = 0;
+}
+
+// Makes room for bytes more bytes of pending output.
+char* room(BattleLog& log, size_t bytes) {
+  if (log.used + bytes > log.pending.size()) {
+    flush(log);
+    if (bytes > log.pending.size()) log.pending.resize(bytes);
   }
-  log.pending.clear();
+  return log.pending.data() + log.used;
 }
 
 // The log is opened in binary mode, so the line ends of the file are made
 // here: every LF is written as CR LF, every other byte as it is.
 void append(BattleLog& log, const char* text, size_t length) {
-  const char* end = text + length;
+  char* out = room(log, 2 * length);
+  char* const start = out;
+  const char* const end = text + length;
   while (text < end) {
     const char* lineFeed = static_cast<const char*>(std::memchr(text, '\n', end - text));
-    if (lineFeed == nullptr) {
-      log.pending.append(text, end);
-      return;
-    }
-    log.pending.append(text, lineFeed);
-    log.pending.append("\r\n", 2);
+    const char* stop = lineFeed == nullptr ? end : lineFeed;
+    std::memcpy(out, text, static_cast<size_t>(stop - text));
+    out += stop - text;
+    if (lineFeed == nullptr) break;
+    *out++ = '\r';
+    *out++ = '\n';
     text = lineFeed + 1;
   }
+  log.used += static_cast<size_t>(out - start);
 }
 
 void appendInteger(BattleLog& log, int value) {
-  char digits[16];
+  char digits[kIntegerBytes];
   char* p = digits + sizeof digits;
   // Work on the magnitude in 64 bits so that the most negative value is safe.
   int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
@@ -48,7 +60,7 @@ void appendInteger(BattleLog& log, int value) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) *--p = '-';
-  log.pending.append(p, digits + sizeof digits);
+  append(log, p, static_cast<size_t>(digits + sizeof digits - p));
 }
 
 // True when the format uses only the conversions the fast path knows.
@@ -61,14 +73,15 @@ bool onlySimpleConversions(const char* format) {
 
 void appendSimple(BattleLog& log, const char* format, va_list args) {
   const char* p = format;
-  while (*p != '\0') {
+  for (;;) {
     const char* percent = std::strchr(p, '%');
     if (percent == nullptr) {
       append(log, p, std::strlen(p));
       return;
     }
     append(log, p, static_cast<size_t>(percent - p));
-    switch (percent[1]) {
+    p = percent;
+    switch (p[1]) {
       case 's': {
         const char* text = va_arg(args, const char*);
         append(log, text, std::strlen(text));
@@ -78,10 +91,10 @@ void appendSimple(BattleLog& log, const char* format, va_list args) {
         appendInteger(log, va_arg(args, int));
         break;
       default:
-        log.pending.push_back('%');
+        append(log, "%", 1);
         break;
     }
-    p = percent + 2;
+    p += 2;
   }
 }
 
@@ -95,11 +108,11 @@ void appendFormatted(BattleLog& log, const char* format, va_list args) {
   } else if (static_cast<size_t>(length) < sizeof stackBuffer) {
     append(log, stackBuffer, static_cast<size_t>(length));
   } else {
-    std::vector<char> heapBuffer(static_cast<size_t>(length) + 1);
-    if (std::vsnprintf(heapBuffer.data(), heapBuffer.size(), format, retry) != length) {
+    std::string heapBuffer(static_cast<size_t>(length), '\0');
+    if (std::vsnprintf(heapBuffer.data(), heapBuffer.size() + 1, format, retry) != length) {
       log.failed = true;
     } else {
-      append(log, heapBuffer.data(), static_cast<size_t>(length));
+      append(log, heapBuffer.data(), heapBuffer.size());
     }
   }
   va_end(retry);
@@ -110,7 +123,8 @@ void appendFormatted(BattleLog& log, const char* format, va_list args) {
 bool openBattleLog(BattleLog& log, const std::string& path) {
   log.file = std::fopen(path.c_str(), "wb");
   log.failed = log.file == nullptr;
-  log.pending.clear();
+  log.pending.assign(kFlushBytes, '\0');
+  log.used = 0;
   return !log.failed;
 }
 
@@ -128,7 +142,6 @@ void logPrint(BattleLog* log, const char* format, ...) {
     appendFormatted(*log, format, args);
   }
   va_end(args);
-  if (log->pending.size() >= kFlushBytes) flush(*log);
 }
 
 bool closeBattleLog(BattleLog& log) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The one output stream of a match, on resultia.txt. Every line feed written
 // becomes CR LF; all other bytes pass unchanged. Output is gathered in
@@ -10,7 +12,8 @@
 struct BattleLog {
   std::FILE* file = nullptr;
   bool failed = false;
-  std::string pending;  // bytes not yet handed to the file
+  std::vector<char> pending;  // bytes not yet handed to the file
+  size_t used = 0;            // bytes of pending in use
 };
 
 // Creates (or empties) the log at path. False when it cannot be created.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "catalogue/limits.h"
@@ -50,4 +51,10 @@ struct Combatant {
 
 // The slot at activeSlot. Throws std::out_of_range when activeSlot is not
 // an index into the slot list: reaching it so is an engine fault.
-SkillSlot& activeSkillSlot(Combatant& combatant);
+inline SkillSlot& activeSkillSlot(Combatant& combatant) {
+  if (combatant.activeSlot < 0 ||
+      static_cast<size_t>(combatant.activeSlot) >= combatant.slots.size()) {
+    throw std::out_of_range("activeSlot does not designate a slot");
+  }
+  return combatant.slots[static_cast<size_t>(combatant.activeSlot)];
+}

@@ -17,9 +17,17 @@ void printStatus(const Combatant& combatant) {
     if (slot.kept == 1) logPrint(log, "]");
     logPrint(log, "\n");
   }
+  // One line of 50 two-byte names per row, column 0 first.
+  char line[kColumns * kElementNameBytes + 2];
   for (const PanelRow& row : combatant.panelRows) {
-    for (int32_t panel : row) logPrint(log, "%s", ElementNames[panel]);
-    logPrint(log, "\n");
+    char* out = line;
+    for (int32_t panel : row) {
+      *out++ = ElementNames[panel][0];
+      *out++ = ElementNames[panel][1];
+    }
+    *out++ = '\n';
+    *out = '\0';
+    logPrint(log, "%s", line);
   }
   for (int32_t i = 0; i < combatant.rumors; ++i) logPrint(log, "%s", jp::kStatusRumorMark.sjis);
   for (int32_t i = 0; i < combatant.mirrors; ++i) logPrint(log, "%s", jp::kStatusMirrorMark.sjis);

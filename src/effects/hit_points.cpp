@@ -1,11 +1,10 @@
 #include "effects/hit_points.h"
 
-#include <cstring>
-
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
 #include "catalogue/skill_table.h"
+#include "catalogue/text.h"
 #include "combatants/damage.h"
 #include "combatants/panel_grid.h"
 #include "effects/passes.h"
@@ -16,7 +15,7 @@ void Naturalisation(Match& match, int user) {
   SkillSlot& slot = activeSkillSlot(self);
   const SkillDef& skill = SkillTable[slot.skill];
   for (int e = 0; e < kElementCount; ++e) {
-    if (std::strcmp(skill.option_element, ElementNames[e]) != 0) continue;
+    if (!sameText(skill.option_element, ElementNames[e])) continue;
     const int whitened = whitenPanelOf(target, e);
     if (whitened > 0) {
       logPrint(match.log, jp::kNaturalisedLine.sjis, target.name, skill.option_element);

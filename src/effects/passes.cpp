@@ -1,11 +1,10 @@
 #include "effects/passes.h"
 
-#include <cstring>
-
 #include "battle/bookkeeping.h"
 #include "battle/pre_use.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_table.h"
+#include "catalogue/text.h"
 #include "effects/acquisition.h"
 #include "effects/hit_points.h"
 #include "effects/modifiers.h"
@@ -21,7 +20,7 @@ static bool resolvesAt(Combatant& fighter, int speedLevel) {
 }
 
 static bool specialIs(const SkillDef& skill, const jp::Text& key) {
-  return std::strcmp(skill.special, key.sjis) == 0;
+  return sameText(skill.special, key.sjis);
 }
 
 void ModifierPass(Match& match, int speedLevel) {
