@@ -30,9 +30,10 @@ static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
-  for (size_t i = 0; i < owner.slots.size(); ++i) {
-    if (owner.slots[i].kept != 1) continue;
-    const SkillDef& skill = SkillTable[owner.slots[i].skill];
+  // Triggers change hit points and the opponent's panels, never this list.
+  for (const SkillSlot& slot : owner.slots) {
+    if (slot.kept != 1) continue;
+    const SkillDef& skill = SkillTable[slot.skill];
     if (sameText(skill.special, jp::kPitfallKey.sjis) && opponent.activeSlot != -1) {
       logPrint(match.log, jp::kPitfallLine.sjis, opponent.name);
       whitenUsedPanels(opponent);
