@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/japanese_text.h"
 #include "test_support.h"
 
 namespace {
@@ -223,6 +224,22 @@ TEST(Program, RejectsAHundredAndFirstSkill) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("skill 101"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(folder.file("resultia.txt")), earlier);
+}
+
+// The shipped example files play a whole match. In the sanitizer build the
+// leak checker also watches this run.
+TEST(Program, PlaysTheExampleFiles) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), readFile(std::string(EXAMPLES_DIR) + "/Skills.xml"));
+  writeFile(folder.file("chara.txt"), readFile(std::string(EXAMPLES_DIR) + "/chara.txt"));
+  const ProgramRun run = runProgramIn(folder);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  const std::string log = readFile(folder.file("resultia.txt"));
+  std::string endLine = jp::kEndLine.sjis;
+  endLine.resize(endLine.size() - 2);  // without its two line ends
+  EXPECT_NE(log.find(endLine + "\r\n\r\n"), std::string::npos);
 }
 
 TEST(Program, MissingRosterCreatesNoLog) {
