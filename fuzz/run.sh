@@ -39,7 +39,12 @@ run_target() {
   esac
   local dirs=("$out/corpus" "fuzz/corpus/$target")
   [ -d "fuzz/regressions/$target" ] && dirs+=("fuzz/regressions/$target")
-  local args=(-max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048
+  # A whole match may legitimately run every turn to the bound on selection
+  # cycles with skill lists at their bound: about half a second in a normal
+  # build, but up to half a minute with the sanitizers and coverage on.
+  local timeout=10
+  [ "$target" = match ] && timeout=60
+  local args=(-max_total_time="$seconds" -max_len=16384 -timeout="$timeout" -rss_limit_mb=2048
               -close_fd_mask=3 -print_final_stats=1 -dict="$out/dict"
               -artifact_prefix="$out/artifacts/")
   [ "$fork" -gt 0 ] && args+=(-fork="$fork")
