@@ -6,7 +6,6 @@
 //   bench-baseline [catalogue]     (default: Skills.xml in the current folder)
 
 #include <cstdio>
-
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>

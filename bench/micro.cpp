@@ -37,7 +37,8 @@ std::string readFile(const fs::path& path) {
 
 size_t countOccurrences(const std::string& text, const std::string& what) {
   size_t count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
+  for (size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + what.size())) {
     ++count;
   }
   return count;
@@ -57,7 +58,8 @@ class RunFolder {
     std::error_code ec;
     fs::copy_file(skills, path_ / "Skills.xml", ec);
     if (!ec) fs::copy_file(roster, path_ / "chara.txt", ec);
-    if (ec) error_ = "cannot copy " + skills.string() + " and " + roster.string() + ": " + ec.message();
+    if (ec)
+      error_ = "cannot copy " + skills.string() + " and " + roster.string() + ": " + ec.message();
   }
   ~RunFolder() {
     std::error_code ec;
@@ -154,17 +156,16 @@ void runMatches(benchmark::State& state, const fs::path& skills, const fs::path&
     }
   }
   if (status != 0) {
-    const std::string message = "runBattle returned " + std::to_string(status) + ": " +
-                                readFile(noticesFile);
+    const std::string message =
+        "runBattle returned " + std::to_string(status) + ": " + readFile(noticesFile);
     state.SkipWithError(message.c_str());
     return;
   }
   const std::string log = readFile(folder.path() / "resultia.txt");
   const std::string turnHeader(jp::kTurnHeader.sjis, std::string(jp::kTurnHeader.sjis).find('%'));
   state.counters["turns"] = static_cast<double>(countOccurrences(log, turnHeader));
-  state.counters["log_bytes"] =
-      benchmark::Counter(static_cast<double>(log.size()), benchmark::Counter::kDefaults,
-                         benchmark::Counter::kIs1024);
+  state.counters["log_bytes"] = benchmark::Counter(
+      static_cast<double>(log.size()), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
   if (countNotices) {
     // Notices per match: one for every turn that reached the bound.
     const std::string notices = readFile(noticesFile);
@@ -186,7 +187,8 @@ BENCHMARK(BM_Match_Example)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Every turn runs to the bound of selection cycles and the slot lists fill
 // to their bound: the worst case the engine lets a catalogue cause.
 void BM_Match_Runaway(benchmark::State& state) {
-  runMatches(state, kFixtures / "runaway" / "Skills.xml", kFixtures / "runaway" / "chara.txt", true);
+  runMatches(state, kFixtures / "runaway" / "Skills.xml", kFixtures / "runaway" / "chara.txt",
+             true);
 }
 BENCHMARK(BM_Match_Runaway)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -79,7 +79,8 @@ bool runOnce(const std::string& program, const std::string& tag, Sample& sample)
   }
   clock_gettime(CLOCK_MONOTONIC, &end);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "bench-pair-timer: %s did not exit with status 0 (wait status %d); its stderr:\n",
+    std::fprintf(stderr,
+                 "bench-pair-timer: %s did not exit with status 0 (wait status %d); its stderr:\n",
                  program.c_str(), status);
     showStart(err);
     return false;
@@ -123,11 +124,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     const char* value = argv[++i];
-    if (arg == "--pairs") pairs = parseCount(value, "--pairs");
-    else if (arg == "--warmup") warmup = parseCount(value, "--warmup");
-    else if (arg == "--dir") dir = value;
-    else if (arg == "--a") a = value;
-    else if (arg == "--b") b = value;
+    if (arg == "--pairs")
+      pairs = parseCount(value, "--pairs");
+    else if (arg == "--warmup")
+      warmup = parseCount(value, "--warmup");
+    else if (arg == "--dir")
+      dir = value;
+    else if (arg == "--a")
+      a = value;
+    else if (arg == "--b")
+      b = value;
     else {
       std::fprintf(stderr, "bench-pair-timer: unknown option %s\n", arg.c_str());
       return 2;
@@ -135,7 +141,8 @@ int main(int argc, char** argv) {
   }
   if (dir.empty() || a.empty() || b.empty() || pairs < 1) {
     std::fprintf(stderr,
-                 "usage: bench-pair-timer [--pairs N>=1] [--warmup N] --dir FOLDER --a PROGRAM --b PROGRAM\n");
+                 "usage: bench-pair-timer [--pairs N>=1] [--warmup N] --dir FOLDER --a PROGRAM --b "
+                 "PROGRAM\n");
     return 2;
   }
   if (a[0] != '/' || b[0] != '/') {
@@ -143,7 +150,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (chdir(dir.c_str()) != 0) {
-    std::fprintf(stderr, "bench-pair-timer: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "bench-pair-timer: cannot enter %s: %s\n", dir.c_str(),
+                 std::strerror(errno));
     return 2;
   }
 
@@ -165,11 +173,11 @@ int main(int argc, char** argv) {
   auto ms = [](double s) { return s * 1e3; };
   std::printf("pairs: %ld (after %ld warm-up pairs)\n", pairs, warmup);
   std::printf("A %-16s wall median %8.3f ms  (p10 %.3f, p90 %.3f)  cpu median %.3f ms\n",
-              a.substr(a.rfind('/') + 1).c_str(), ms(quantile(wallA, 0.5)), ms(quantile(wallA, 0.1)),
-              ms(quantile(wallA, 0.9)), ms(quantile(cpuA, 0.5)));
+              a.substr(a.rfind('/') + 1).c_str(), ms(quantile(wallA, 0.5)),
+              ms(quantile(wallA, 0.1)), ms(quantile(wallA, 0.9)), ms(quantile(cpuA, 0.5)));
   std::printf("B %-16s wall median %8.3f ms  (p10 %.3f, p90 %.3f)  cpu median %.3f ms\n",
-              b.substr(b.rfind('/') + 1).c_str(), ms(quantile(wallB, 0.5)), ms(quantile(wallB, 0.1)),
-              ms(quantile(wallB, 0.9)), ms(quantile(cpuB, 0.5)));
+              b.substr(b.rfind('/') + 1).c_str(), ms(quantile(wallB, 0.5)),
+              ms(quantile(wallB, 0.1)), ms(quantile(wallB, 0.9)), ms(quantile(cpuB, 0.5)));
   std::printf("ratio A/B (wall): median %.3f  (p10 %.3f, p90 %.3f)\n", quantile(wallRatio, 0.5),
               quantile(wallRatio, 0.1), quantile(wallRatio, 0.9));
   if (!cpuRatio.empty()) {

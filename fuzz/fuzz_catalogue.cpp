@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "catalogue/cost_compiler.h"
@@ -25,12 +24,13 @@ bool terminated(const char* text) { return std::memchr(text, '\0', kTextSize) !=
 // skill in the index, so that skill j's shortname lies at bytes 2j, 2j + 1.
 bool catalogueHolds() {
   if (skillCount < 0 || skillCount > kMaxSkills) return false;
-  if (std::strlen(ShortnameIndex) != static_cast<size_t>(skillCount) * kShortnameBytes) return false;
+  if (std::strlen(ShortnameIndex) != static_cast<size_t>(skillCount) * kShortnameBytes)
+    return false;
   for (int i = 0; i < skillCount; ++i) {
     const SkillDef& skill = SkillTable[i];
-    for (const char* text : {skill.shortname, skill.name, skill.cost[0], skill.cost[1], skill.buff,
-                             skill.debuff, skill.special, skill.getskill, skill.alchemy,
-                             skill.option_element}) {
+    for (const char* text :
+         {skill.shortname, skill.name, skill.cost[0], skill.cost[1], skill.buff, skill.debuff,
+          skill.special, skill.getskill, skill.alchemy, skill.option_element}) {
       if (!terminated(text)) return false;
     }
     if (std::memcmp(skill.shortname, ShortnameIndex + i * kShortnameBytes, kShortnameBytes) != 0) {

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "battle/match.h"
@@ -34,7 +33,8 @@ void removeFolder() {
 void writeFile(const std::string& path, std::string_view bytes) {
   FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) std::abort();
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) std::abort();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+    std::abort();
   if (std::fclose(out) != 0) std::abort();
 }
 

@@ -155,8 +155,7 @@ void MatchTest::SetUp() {
 
 void MatchTest::TearDown() { closeBattleLog(log); }
 
-Combatant& MatchTest::setUpFighter(int index, const std::string& name, int32_t hp,
-                                   int32_t moves) {
+Combatant& MatchTest::setUpFighter(int index, const std::string& name, int32_t hp, int32_t moves) {
   Combatant& fighter = fighters[index];
   initCombatant(fighter, hp, moves, 0, sjis(name).c_str(), "");
   return fighter;

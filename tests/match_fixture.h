@@ -58,8 +58,7 @@ inline const std::string kEndLine = "==============ゲーム終了===========\n\
 // The status block of one side, as the status display writes it.
 std::string statusBlock(const std::string& name, int hp, int maxHp, int moves, int sense,
                         const std::vector<std::string>& skillLines,
-                        const std::vector<std::string>& rows = {},
-                        const std::string& marks = "");
+                        const std::vector<std::string>& rows = {}, const std::string& marks = "");
 
 // A fresh catalogue, a match with an open log in a temporary folder, and the
 // two sides wired to that log.

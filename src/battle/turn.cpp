@@ -18,7 +18,8 @@ void startTurn(Combatant& combatant, int32_t turn) {
       combatant.actionsLeft = addClamped(combatant.actionsLeft, -1);
     }
   }
-  combatant.actionsLeft = addClamped(combatant.actionsLeft, -static_cast<int64_t>(combatant.actionDebt));
+  combatant.actionsLeft =
+      addClamped(combatant.actionsLeft, -static_cast<int64_t>(combatant.actionDebt));
   combatant.actionDebt = 0;
 }
 

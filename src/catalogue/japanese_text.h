@@ -12,6 +12,8 @@ struct Text {
   const char* readable;  // the same text in UTF-8, for people and tests
 };
 
+// One entry a line, however long, so that bytes and spelling stay side by side.
+// clang-format off
 
 // Elements: the six panel names, in code order.
 inline constexpr Text kSwordName{"\x8C\x95", "剣"};
@@ -150,5 +152,6 @@ inline constexpr const Text* kAllTexts[] = {
     &kKeptLine,
     &kPoisonLine,
 };
+// clang-format on
 
 }  // namespace jp

@@ -10,7 +10,7 @@ int32_t skillCount = 0;
 char ShortnameIndex[kShortnameIndexSize];
 
 void setSkillDefaults() {
-  const jp::Text* names[kElementCount] = {&jp::kSwordName, &jp::kFireName,  &jp::kWaterName,
+  const jp::Text* names[kElementCount] = {&jp::kSwordName, &jp::kFireName, &jp::kWaterName,
                                           &jp::kEarthName, &jp::kWindName, &jp::kWhiteName};
   for (int e = 0; e < kElementCount; ++e) {
     std::memcpy(ElementNames[e], names[e]->sjis, 3);

@@ -14,13 +14,13 @@ inline constexpr int kMaxSlots = 1000;
 
 // One skill a combatant owns.
 struct SkillSlot {
-  int32_t skill = 0;         // index into the SkillTable
-  int32_t poison = 0;        // poison counters; each choice adds them to poisonDamage
-  int32_t usesPerTurn = 0;   // copy of the skill's maxuse
+  int32_t skill = 0;        // index into the SkillTable
+  int32_t poison = 0;       // poison counters; each choice adds them to poisonDamage
+  int32_t usesPerTurn = 0;  // copy of the skill's maxuse
   int32_t usedThisTurn = 0;
-  int32_t kept = 0;          // 1 while maintained
-  int32_t usesLeft = 0;      // -1: no limit
-  int32_t cureAmount = 0;    // working amounts of the current use
+  int32_t kept = 0;        // 1 while maintained
+  int32_t usesLeft = 0;    // -1: no limit
+  int32_t cureAmount = 0;  // working amounts of the current use
   int32_t damageAmount = 0;
 };
 
@@ -29,24 +29,24 @@ using PanelRow = std::array<int32_t, kColumns>;
 
 // The whole battle state of one side.
 struct Combatant {
-  int32_t activeSlot = -1;     // slot chosen for the current action, -1 for none
+  int32_t activeSlot = -1;  // slot chosen for the current action, -1 for none
   int32_t hp = 0;
   int32_t actionsLeft = 0;
-  int32_t actionDebt = 0;      // rights taken at the next turn start
-  int32_t turn = 0;            // current turn, from 1
-  int32_t poisonDamage = 0;    // taken from hp at the end of the turn
+  int32_t actionDebt = 0;    // rights taken at the next turn start
+  int32_t turn = 0;          // current turn, from 1
+  int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
   std::vector<SkillSlot> slots;
   bool defeated = false;
-  bool reflected = false;      // this cycle's action is turned back on this side
+  bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;
-  int32_t costAlternative = 0; // which cost paid the active skill
+  int32_t costAlternative = 0;  // which cost paid the active skill
   std::vector<PanelRow> panelRows;
   int32_t maxHp = 0;
   int32_t sense = 0;
   int32_t moves = 0;
   int32_t rumors = 0;
-  BattleLog* log = nullptr;    // shared, not owned
+  BattleLog* log = nullptr;  // shared, not owned
 };
 
 // The slot at activeSlot. Throws std::out_of_range when activeSlot is not

@@ -19,8 +19,8 @@ static bool sameShortnameEntry(const char* token, const char* entry) {
   return std::strncmp(token, entry, kShortnameBytes) == 0;
 }
 
-void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense,
-                   const char* name, const char* shortnames) {
+void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense, const char* name,
+                   const char* shortnames) {
   combatant.maxHp = hp;
   combatant.hp = hp;
   combatant.sense = sense;

@@ -7,8 +7,8 @@
 // Fills a combatant from a roster entry and learns its skills: each two-byte
 // token of shortnames adds a slot for every catalogue skill whose entry in
 // the ShortnameIndex it equals, in catalogue order.
-void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense,
-                   const char* name, const char* shortnames);
+void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense, const char* name,
+                   const char* shortnames);
 
 // Adds a slot in front for the first skill whose whole shortname equals
 // token; activeSlot moves back with the slot it designates. Returns the

@@ -26,8 +26,8 @@ struct ProgramRun {
 };
 
 ProgramRun runProgramIn(const TempDir& folder) {
-  const std::string command = "cd '" + folder.path().string() + "' && '" BATTLE_PROGRAM
-                              "' >stdout.txt 2>stderr.txt </dev/null";
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && '" BATTLE_PROGRAM "' >stdout.txt 2>stderr.txt </dev/null";
   const int raw = std::system(command.c_str());
   ProgramRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -152,19 +152,29 @@ const InputCase kInputCases[] = {
     {"EntityExpansionBomb",
      "<?xml version=\"1.0\"?><!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\">"
      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-     "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+     "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e "
+     "\"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
      "<s><skill><shortname>ab</shortname><name>&e;</name></skill></s>",
      kFixture, Outcome::Rejected, "", "entity expansions"},
-    {"ThirdCost", "<s><skill><shortname>ab</shortname><cost>a</cost><cost>b</cost><cost>c</cost>"
-     "</skill></s>", kFixture, Outcome::Rejected, "", "skill 1"},
-    {"SecondSpecial", "<s><skill><shortname>ab</shortname><special>a</special><special>b</special>"
-     "</skill></s>", kFixture, Outcome::Rejected, "", "skill 1"},
-    {"SixthOption", "<s><skill><shortname>ab</shortname><special>a</special><option>1</option>"
+    {"ThirdCost",
+     "<s><skill><shortname>ab</shortname><cost>a</cost><cost>b</cost><cost>c</cost>"
+     "</skill></s>",
+     kFixture, Outcome::Rejected, "", "skill 1"},
+    {"SecondSpecial",
+     "<s><skill><shortname>ab</shortname><special>a</special><special>b</special>"
+     "</skill></s>",
+     kFixture, Outcome::Rejected, "", "skill 1"},
+    {"SixthOption",
+     "<s><skill><shortname>ab</shortname><special>a</special><option>1</option>"
      "<option>2</option><option>3</option><option>4</option><option>5</option><option>6</option>"
-     "</skill></s>", kFixture, Outcome::Rejected, "", "skill 1"},
-    {"TextOfOneHundredBytes", "<s><skill><shortname>ab</shortname><name>"
-     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-     "</name></skill></s>", kFixture, Outcome::Rejected, "", "skill 1"},
+     "</skill></s>",
+     kFixture, Outcome::Rejected, "", "skill 1"},
+    {"TextOfOneHundredBytes",
+     "<s><skill><shortname>ab</shortname><name>"
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+     "xxxxxxx"
+     "</name></skill></s>",
+     kFixture, Outcome::Rejected, "", "skill 1"},
     {"FieldBeforeFirstSkill", "<s><name>x</name>" ONE_SKILL "</s>", kFixture, Outcome::Rejected, "",
      "first 'skill'"},
     {"OptionBeforeSpecial", "<s><skill><shortname>ab</shortname><option>1</option></skill></s>",
@@ -175,7 +185,8 @@ const InputCase kInputCases[] = {
      Outcome::Rejected, "", "skill 1"},
     // Rosters the reader refuses.
     {"CountNotANumber", "<s>" ONE_SKILL "</s>", "x\n", Outcome::Rejected, "", "chara.txt: line 1"},
-    {"CountBelowTwo", "<s>" ONE_SKILL "</s>", "1\n40 1 2 ab one\n", Outcome::Rejected, "", "chara.txt"},
+    {"CountBelowTwo", "<s>" ONE_SKILL "</s>", "1\n40 1 2 ab one\n", Outcome::Rejected, "",
+     "chara.txt"},
     {"FewerEntriesThanCount", "<s>" ONE_SKILL "</s>", "3\n40 1 2 ab one\n40 1 2 ab two\n",
      Outcome::Rejected, "", "entry 3"},
     {"HugeCount", "<s>" ONE_SKILL "</s>", "2000000000\n40 1 2 ab one\n40 1 2 ab two\n",
@@ -184,12 +195,14 @@ const InputCase kInputCases[] = {
      Outcome::Rejected, "", "field moves"},
     {"NameOfOneHundredBytes", "<s>" ONE_SKILL "</s>",
      "2\n40 1 2 ab "
-     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
-     "\n40 1 2 ab two\n", Outcome::Rejected, "", "field name"},
+     "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+     "xxxxxxx"
+     "\n40 1 2 ab two\n",
+     Outcome::Rejected, "", "field name"},
     {"HugeSense", "<s>" ONE_SKILL "</s>", "2\n40 1 2000000000 ab one\n40 1 2 ab two\n",
      Outcome::Rejected, "", "field sense"},
-    {"HitPointsPastThirtyTwoBits", "<s>" ONE_SKILL "</s>", "2\n2147483648 1 2 ab one\n40 1 2 ab two\n",
-     Outcome::Rejected, "", "field hp"},
+    {"HitPointsPastThirtyTwoBits", "<s>" ONE_SKILL "</s>",
+     "2\n2147483648 1 2 ab one\n40 1 2 ab two\n", Outcome::Rejected, "", "field hp"},
     // Values at the 32-bit limits still play.
     {"HitPointsAtThirtyTwoBitLimits", "<s>" ONE_SKILL "</s>",
      "2\n2147483647 2147483647 2 ab one\n-2147483648 -2147483648 2 ab two\n", Outcome::Played, "",

@@ -35,8 +35,8 @@ TEST_F(SpeedLevels, FasterSkillResolvesFirstWhicheverSideUsesIt) {
       "残り行動権は0\n"
       "魔王に3点のダメージ\n"
       "勇者 16 VS 魔王 27\n" +
-      quietTurns(2, 50, "勇者 16 VS 魔王 27") + kEndLine +
-      statusBlock("勇者", 16, 20, 1, 0, {}) + statusBlock("魔王", 27, 30, 1, 0, {});
+      quietTurns(2, 50, "勇者 16 VS 魔王 27") + kEndLine + statusBlock("勇者", 16, 20, 1, 0, {}) +
+      statusBlock("魔王", 27, 30, 1, 0, {});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
@@ -63,8 +63,8 @@ TEST_F(SpeedLevels, EqualSpeedsAnnounceBothBeforeEitherEffect) {
       "残り行動権は0\n"
       "勇者に5点のダメージ\n"
       "勇者 15 VS 魔王 27\n" +
-      quietTurns(2, 50, "勇者 15 VS 魔王 27") + kEndLine +
-      statusBlock("勇者", 15, 20, 1, 0, {}) + statusBlock("魔王", 27, 30, 1, 0, {});
+      quietTurns(2, 50, "勇者 15 VS 魔王 27") + kEndLine + statusBlock("勇者", 15, 20, 1, 0, {}) +
+      statusBlock("魔王", 27, 30, 1, 0, {});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 

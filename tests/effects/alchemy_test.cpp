@@ -50,38 +50,45 @@ TEST_P(Alchemy, ConvertsTheNextColumnOrSaysThereIsNoPanel) {
   EXPECT_EQ(after, c.after);
 }
 
-std::string caseName(const ::testing::TestParamInfo<AlchemyCase>& info) {
-  return info.param.label;
-}
+std::string caseName(const ::testing::TestParamInfo<AlchemyCase>& info) { return info.param.label; }
 
 // In turn 1 the next column is column 1; column 0 is never touched.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Alchemy,
-    ::testing::Values(
-        AlchemyCase{"ConvertsTheFirstRowsThatDiffer", sjis("火火"), 1,
-                    {panelRow("水火", "剣"), panelRow("水水", "剣"), panelRow("水地", "剣"),
-                     panelRow("水水", "剣")},
-                    "水パネルを火に変えた。\n地パネルを火に変えた。\n",
-                    {panelRow("水火", "剣"), panelRow("水火", "剣"), panelRow("水火", "剣"),
-                     panelRow("水水", "剣")}},
-        AlchemyCase{"ColumnAlreadyAllOfIt", sjis("火"), 1,
-                    {panelRow("剣火", "剣"), panelRow("剣火", "剣")},
-                    "火でないパネルが無い\n",
-                    {panelRow("剣火", "剣"), panelRow("剣火", "剣")}},
-        AlchemyCase{"NoRows", sjis("火"), 1, {}, "火でないパネルが無い\n", {}},
-        // The last turn has no next column: one no-panel line per token.
-        AlchemyCase{"LastTurn", sjis("火水"), 50,
-                    {panelRow("", "剣")},
-                    "火でないパネルが無い\n水でないパネルが無い\n",
-                    {panelRow("", "剣")}},
-        AlchemyCase{"TokenNamingNoElement", sjis("無"), 1,
-                    {panelRow("", "剣")},
-                    "無でないパネルが無い\n",
-                    {panelRow("", "剣")}},
-        AlchemyCase{"TrailingSingleByte", sjis("火") + "a", 1,
-                    {panelRow("", "剣")},
-                    "剣パネルを火に変えた。\naでないパネルが無い\n",
-                    {panelRow("剣火", "剣")}}),
+    ::testing::Values(AlchemyCase{"ConvertsTheFirstRowsThatDiffer",
+                                  sjis("火火"),
+                                  1,
+                                  {panelRow("水火", "剣"), panelRow("水水", "剣"),
+                                   panelRow("水地", "剣"), panelRow("水水", "剣")},
+                                  "水パネルを火に変えた。\n地パネルを火に変えた。\n",
+                                  {panelRow("水火", "剣"), panelRow("水火", "剣"),
+                                   panelRow("水火", "剣"), panelRow("水水", "剣")}},
+                      AlchemyCase{"ColumnAlreadyAllOfIt",
+                                  sjis("火"),
+                                  1,
+                                  {panelRow("剣火", "剣"), panelRow("剣火", "剣")},
+                                  "火でないパネルが無い\n",
+                                  {panelRow("剣火", "剣"), panelRow("剣火", "剣")}},
+                      AlchemyCase{"NoRows", sjis("火"), 1, {}, "火でないパネルが無い\n", {}},
+                      // The last turn has no next column: one no-panel line per token.
+                      AlchemyCase{"LastTurn",
+                                  sjis("火水"),
+                                  50,
+                                  {panelRow("", "剣")},
+                                  "火でないパネルが無い\n水でないパネルが無い\n",
+                                  {panelRow("", "剣")}},
+                      AlchemyCase{"TokenNamingNoElement",
+                                  sjis("無"),
+                                  1,
+                                  {panelRow("", "剣")},
+                                  "無でないパネルが無い\n",
+                                  {panelRow("", "剣")}},
+                      AlchemyCase{"TrailingSingleByte",
+                                  sjis("火") + "a",
+                                  1,
+                                  {panelRow("", "剣")},
+                                  "剣パネルを火に変えた。\naでないパネルが無い\n",
+                                  {panelRow("剣火", "剣")}}),
     caseName);
 
 }  // namespace

@@ -72,17 +72,16 @@ TEST_F(HitPoints, ResistanceIsWrittenOncePerProtectedElement) {
   setUpFighter(1, "魔王", 30, 1);
   give(1, resist, 1);
 
-  const std::string expected =
-      quietTurns(1, 1, "勇者 10 VS 魔王 30") +
-      "===ターン2===\n"
-      "勇者は蒸気を使用した。\n"
-      "残り行動権は0\n"
-      "魔王はダメージに抵抗\n"
-      "魔王はダメージに抵抗\n"
-      "勇者 10 VS 魔王 30\n" +
-      quietTurns(3, 50, "勇者 10 VS 魔王 30") + kEndLine +
-      statusBlock("勇者", 10, 10, 1, 1, {}, {panelRow("火水", "剣")}) +
-      statusBlock("魔王", 30, 30, 1, 0, {"[耐性]"});
+  const std::string expected = quietTurns(1, 1, "勇者 10 VS 魔王 30") +
+                               "===ターン2===\n"
+                               "勇者は蒸気を使用した。\n"
+                               "残り行動権は0\n"
+                               "魔王はダメージに抵抗\n"
+                               "魔王はダメージに抵抗\n"
+                               "勇者 10 VS 魔王 30\n" +
+                               quietTurns(3, 50, "勇者 10 VS 魔王 30") + kEndLine +
+                               statusBlock("勇者", 10, 10, 1, 1, {}, {panelRow("火水", "剣")}) +
+                               statusBlock("魔王", 30, 30, 1, 0, {"[耐性]"});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
@@ -119,7 +118,7 @@ TEST_P(DamageLine, ShowsTheDamageTaken) {
   startAndChoose(1);
   resolveLevel(0);
   EXPECT_TRUE(sameLog(logText(), crlf("勇者は一撃を使用した。\n残り行動権は0\n魔王に" +
-                            std::to_string(c.dealt) + "点のダメージ\n")));
+                                      std::to_string(c.dealt) + "点のダメージ\n")));
   EXPECT_EQ(fighters[1].hp, c.hpAfter);
   EXPECT_FALSE(fighters[1].defeated);
 }
@@ -128,13 +127,13 @@ std::string damageName(const ::testing::TestParamInfo<DamageCase>& info) {
   return info.param.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, DamageLine,
-    ::testing::Values(DamageCase{"PreventZeroStopsAll", {0}, 5, 0, 20},
-                      DamageCase{"RoundedAfterEachSlot", {50, 50}, 10, 2, 18},
-                      DamageCase{"NegativeRaisesHitPoints", {}, -4, -4, 24},
-                      DamageCase{"NegativeTruncatesTowardZero", {50}, -5, -2, 22}),
-    damageName);
+INSTANTIATE_TEST_SUITE_P(Amounts, DamageLine,
+                         ::testing::Values(DamageCase{"PreventZeroStopsAll", {0}, 5, 0, 20},
+                                           DamageCase{"RoundedAfterEachSlot", {50, 50}, 10, 2, 18},
+                                           DamageCase{"NegativeRaisesHitPoints", {}, -4, -4, 24},
+                                           DamageCase{
+                                               "NegativeTruncatesTowardZero", {50}, -5, -2, 22}),
+                         damageName);
 
 struct CureCase {
   int32_t hp, cure, line, hpAfter;  // of 10
@@ -154,14 +153,14 @@ TEST_P(CureLine, ShowsWhatWasGained) {
 
   startAndChoose(1);
   resolveLevel(0);
-  EXPECT_TRUE(sameLog(logText(), crlf("勇者は薬草を使用した。\n残り行動権は0\n" + std::to_string(c.line) +
-                            "点回復した。\n")));
+  EXPECT_TRUE(sameLog(logText(), crlf("勇者は薬草を使用した。\n残り行動権は0\n" +
+                                      std::to_string(c.line) + "点回復した。\n")));
   EXPECT_EQ(fighters[0].hp, c.hpAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CureLine,
-                         ::testing::Values(CureCase{10, 5, 0, 10},   // at full hit points
-                                           CureCase{7, 5, 3, 10},    // only the missing part
+                         ::testing::Values(CureCase{10, 5, 0, 10},  // at full hit points
+                                           CureCase{7, 5, 3, 10},   // only the missing part
                                            CureCase{7, 2, 2, 9},
                                            CureCase{7, -3, -3, 4}));  // a negative cure hurts
 

@@ -58,12 +58,11 @@ TEST_P(DeathModifier, ReplacesTheDamageAtOrBelowTheThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Thresholds, DeathModifier,
-    ::testing::Values(DeathCase{1, 4, 100, 25, 1},    // exactly 25.0
-                      DeathCase{7, 100, 50, 7, 9},    // 7.000000000000001 is above 7
-                      DeathCase{7, 100, 50, 8, 3},    // 3.5 truncated
-                      DeathCase{30, 100, 50, 30, 15},
-                      DeathCase{50, 100, 50, 49, 9},
-                      DeathCase{5, 10, 0, 0, 9},      // no options: only at 0 hp or below
+    ::testing::Values(DeathCase{1, 4, 100, 25, 1},  // exactly 25.0
+                      DeathCase{7, 100, 50, 7, 9},  // 7.000000000000001 is above 7
+                      DeathCase{7, 100, 50, 8, 3},  // 3.5 truncated
+                      DeathCase{30, 100, 50, 30, 15}, DeathCase{50, 100, 50, 49, 9},
+                      DeathCase{5, 10, 0, 0, 9},  // no options: only at 0 hp or below
                       DeathCase{0, 10, 0, 0, 0},
                       DeathCase{-4, 10, 50, 0, -2}));  // truncated toward zero
 
@@ -86,11 +85,11 @@ TEST_F(Modifiers, DeathReadsHitPointsBeforeTheEffectsOfTheLevel) {
   startAndChoose(1);
   resolveLevel(20);
   EXPECT_TRUE(sameLog(logText(), crlf("勇者は薬草を使用した。\n"
-                            "魔王は死神を使用した。\n"
-                            "残り行動権は0\n"
-                            "5点回復した。\n"
-                            "残り行動権は0\n"
-                            "勇者に5点のダメージ\n")));
+                                      "魔王は死神を使用した。\n"
+                                      "残り行動権は0\n"
+                                      "5点回復した。\n"
+                                      "残り行動権は0\n"
+                                      "勇者に5点のダメージ\n")));
   EXPECT_EQ(fighters[0].hp, 5);
 }
 
@@ -138,14 +137,13 @@ TEST_P(ChainModifier, AddsWhenEitherSideUsedTheSkillLastTurn) { run("連鎖"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Turns, ChainModifier,
-    ::testing::Values(
-        HistoryCase{"TurnOneHasNoPreviousTurn", 1, 0, {{0, 0, 49}, {1, 0, 49}}, 2},
-        HistoryCase{"OwnUseLastTurn", 2, 0, {{0, 1, 0}}, 7},
-        HistoryCase{"OpponentsUseLastTurn", 2, 0, {{1, 1, 0}}, 7},
-        HistoryCase{"UsesEarlierThisTurnDoNotCount", 2, 0, {{0, 1, 1}, {1, 1, 1}}, 2},
-        HistoryCase{"OnlyThePreviousTurnCounts", 3, 0, {{0, 1, 0}}, 2},
-        HistoryCase{"AnotherSkillDoesNotCount", 2, 0, {{0, 0, 0}, {1, 0, 0}}, 2},
-        HistoryCase{"LastTurn", 50, 0, {{1, 1, 48}}, 7}),
+    ::testing::Values(HistoryCase{"TurnOneHasNoPreviousTurn", 1, 0, {{0, 0, 49}, {1, 0, 49}}, 2},
+                      HistoryCase{"OwnUseLastTurn", 2, 0, {{0, 1, 0}}, 7},
+                      HistoryCase{"OpponentsUseLastTurn", 2, 0, {{1, 1, 0}}, 7},
+                      HistoryCase{"UsesEarlierThisTurnDoNotCount", 2, 0, {{0, 1, 1}, {1, 1, 1}}, 2},
+                      HistoryCase{"OnlyThePreviousTurnCounts", 3, 0, {{0, 1, 0}}, 2},
+                      HistoryCase{"AnotherSkillDoesNotCount", 2, 0, {{0, 0, 0}, {1, 0, 0}}, 2},
+                      HistoryCase{"LastTurn", 50, 0, {{1, 1, 48}}, 7}),
     caseName);
 
 class EruptionModifier : public HistoryModifier {};
@@ -154,18 +152,17 @@ TEST_P(EruptionModifier, AddsWhenNobodyUsedTheSkillInTheWindow) { run("噴火");
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, EruptionModifier,
-    ::testing::Values(
-        HistoryCase{"NeverUpToTurnN", 3, 3, {}, 2},
-        HistoryCase{"FreeWindowAfterTurnN", 4, 3, {}, 7},
-        HistoryCase{"UseAtTheOldestColumnOfTheWindow", 4, 3, {{1, 1, 0}}, 2},
-        HistoryCase{"UseBeforeTheWindow", 4, 1, {{0, 1, 1}}, 7},
-        HistoryCase{"UseInsideTheWindow", 4, 1, {{0, 1, 2}}, 2},
-        HistoryCase{"WindowZeroInTurnOne", 1, 0, {}, 7},
-        HistoryCase{"WindowZeroSeesThisTurnsUse", 2, 0, {{1, 1, 1}}, 2},
-        HistoryCase{"WindowZeroIgnoresLastTurn", 2, 0, {{1, 1, 0}}, 7},
-        HistoryCase{"NegativeWindowAlwaysAdds", 1, -1, {{0, 1, 0}, {1, 1, 0}}, 7},
-        HistoryCase{"WholeMatchWindow", 50, 49, {{0, 1, 0}}, 2},
-        HistoryCase{"AnotherSkillDoesNotCount", 4, 3, {{0, 0, 3}, {1, 0, 2}}, 7}),
+    ::testing::Values(HistoryCase{"NeverUpToTurnN", 3, 3, {}, 2},
+                      HistoryCase{"FreeWindowAfterTurnN", 4, 3, {}, 7},
+                      HistoryCase{"UseAtTheOldestColumnOfTheWindow", 4, 3, {{1, 1, 0}}, 2},
+                      HistoryCase{"UseBeforeTheWindow", 4, 1, {{0, 1, 1}}, 7},
+                      HistoryCase{"UseInsideTheWindow", 4, 1, {{0, 1, 2}}, 2},
+                      HistoryCase{"WindowZeroInTurnOne", 1, 0, {}, 7},
+                      HistoryCase{"WindowZeroSeesThisTurnsUse", 2, 0, {{1, 1, 1}}, 2},
+                      HistoryCase{"WindowZeroIgnoresLastTurn", 2, 0, {{1, 1, 0}}, 7},
+                      HistoryCase{"NegativeWindowAlwaysAdds", 1, -1, {{0, 1, 0}, {1, 1, 0}}, 7},
+                      HistoryCase{"WholeMatchWindow", 50, 49, {{0, 1, 0}}, 2},
+                      HistoryCase{"AnotherSkillDoesNotCount", 4, 3, {{0, 0, 3}, {1, 0, 2}}, 7}),
     caseName);
 
 // Both sides use the same 噴火 skill at one level: neither sees the other's
@@ -242,11 +239,10 @@ std::string rainName(const ::testing::TestParamInfo<RainCase>& info) { return in
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, RainModifier,
-    ::testing::Values(
-        RainCase{"FireOverTwoColumns", "火火", 2, 10, {"火白白", "水水白", "火地白"}},
-        RainCase{"FireThenWhite", "火白", 2, 22, {"火白白", "水水白", "火地白"}},
-        RainCase{"WaterOverThreeColumns", "水", 3, 7, {"火火火", "白白火", "火地白"}},
-        RainCase{"NoWindow", "火", 0, 1, {"火火火", "水水火", "火地白"}}),
+    ::testing::Values(RainCase{"FireOverTwoColumns", "火火", 2, 10, {"火白白", "水水白", "火地白"}},
+                      RainCase{"FireThenWhite", "火白", 2, 22, {"火白白", "水水白", "火地白"}},
+                      RainCase{"WaterOverThreeColumns", "水", 3, 7, {"火火火", "白白火", "火地白"}},
+                      RainCase{"NoWindow", "火", 0, 1, {"火火火", "水水火", "火地白"}}),
     rainName);
 
 struct AmplifyCase {

@@ -112,7 +112,8 @@ TEST_F(StatusEffects, ReflectedDebuffsActOnTheUser) {
       "勇者の回避に毒を与えた。\n"
       "勇者 10 VS 魔王 10\n" +
       quietTurns(2, 50, "勇者 10 VS 魔王 10") + kEndLine +
-      statusBlock("勇者", 10, 10, 1, 0, {"回避 毒", "防御"}) + statusBlock("魔王", 10, 10, 1, 0, {});
+      statusBlock("勇者", 10, 10, 1, 0, {"回避 毒", "防御"}) +
+      statusBlock("魔王", 10, 10, 1, 0, {});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 

@@ -27,7 +27,8 @@ using robustness::fuzzFolder;
 
 std::vector<fs::path> inputsOf(const std::string& target) {
   std::vector<fs::path> inputs = filesIn(fuzzFolder() / "corpus" / target);
-  for (const fs::path& file : filesIn(fuzzFolder() / "regressions" / target)) inputs.push_back(file);
+  for (const fs::path& file : filesIn(fuzzFolder() / "regressions" / target))
+    inputs.push_back(file);
   return inputs;
 }
 

@@ -32,9 +32,7 @@ inline std::vector<std::filesystem::path> filesIn(const std::filesystem::path& f
   return files;
 }
 
-inline bool terminated(const char* text) {
-  return std::memchr(text, '\0', kTextSize) != nullptr;
-}
+inline bool terminated(const char* text) { return std::memchr(text, '\0', kTextSize) != nullptr; }
 
 // The state a successful load must leave: a count within the table, texts
 // ending inside their fields, one two-byte shortname per skill in the index.
@@ -46,9 +44,9 @@ inline std::string catalogueFault() {
   }
   for (int i = 0; i < skillCount; ++i) {
     const SkillDef& skill = SkillTable[i];
-    for (const char* text : {skill.shortname, skill.name, skill.cost[0], skill.cost[1], skill.buff,
-                             skill.debuff, skill.special, skill.getskill, skill.alchemy,
-                             skill.option_element}) {
+    for (const char* text :
+         {skill.shortname, skill.name, skill.cost[0], skill.cost[1], skill.buff, skill.debuff,
+          skill.special, skill.getskill, skill.alchemy, skill.option_element}) {
       if (!terminated(text)) return "skill " + std::to_string(i) + ": unterminated text";
     }
     if (std::memcmp(skill.shortname, ShortnameIndex + i * kShortnameBytes, kShortnameBytes) != 0) {
