@@ -66,6 +66,16 @@ TEST_F(BattleLogFile, FormatsItsArguments) {
                          std::string(1, '\0'));
 }
 
+// Conversions beyond %s and %d go through the C library's formatting, short
+// or long, with the same line ends; %% is a percent sign either way.
+TEST_F(BattleLogFile, OtherConversionsAreFormattedToo) {
+  const std::string longText(2000, 'x');
+  logPrint(&log, "%d%% of %s\n", 50, "it");
+  logPrint(&log, "[%5d|%-3s]\n", 42, "a");
+  logPrint(&log, "%.2000s%u\n", longText.c_str(), 7u);
+  EXPECT_EQ(bytes(), "50% of it\r\n[   42|a  ]\r\n" + longText + "7\r\n");
+}
+
 // Messages around the size at which formatting moves from the stack to the
 // heap, and one far beyond it, each with line ends spread through it.
 TEST_F(BattleLogFile, MessagesOfAnyLengthArriveWhole) {
