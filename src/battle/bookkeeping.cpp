@@ -5,12 +5,6 @@
 #include "catalogue/skill_table.h"
 #include "combatants/skill_list.h"
 
-void clearUseHistory(UseHistory& history) {
-  for (auto& bySkill : history.counts)
-    for (auto& byColumn : bySkill)
-      for (int32_t& count : byColumn) count = 0;
-}
-
 void finishAction(Match& match, int user) {
   Combatant& self = match.fighters[user];
   SkillSlot& slot = activeSkillSlot(self);

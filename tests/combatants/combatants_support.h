@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combatants/combatant.h"
+#include "test_support.h"
 
 // Helpers shared by the tests of the combatants subsystem.
 namespace combatants_test {
@@ -11,19 +12,9 @@ namespace combatants_test {
 // The Shift_JIS bytes of a UTF-8 text, so that tests can be written readably.
 std::string toSjis(const std::string& utf8);
 
-// The whole content of a file, or an empty string when it cannot be read.
-std::string readFile(const std::string& path);
-
-// A fresh, empty folder under the system's temporary folder, removed with
-// the object.
-struct TempFolder {
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string file(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
+// Temporary folders and whole-file reads are the suite's shared ones.
+using test_support::readFile;
+using TempFolder = test_support::TempDir;
 
 // Starts a catalogue of count skills with their start values. The
 // ShortnameIndex is cleared to zero bytes throughout, so that no earlier

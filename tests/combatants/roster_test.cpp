@@ -227,7 +227,7 @@ TEST(RosterLoad, ShortFileNamesItselfWithoutItsFolder) {
 TEST(RosterLoad, MissingOrUnreadableFileIsNotFound) {
   TempFolder folder;
   const std::string unreadable[] = {folder.file("chara.txt"),  // absent
-                                    folder.path};              // a folder opens but reads nothing
+                                    folder.path().string()};   // a folder opens but reads nothing
   for (const std::string& path : unreadable) {
     SCOPED_TRACE(path);
     Roster roster(1);

@@ -1,0 +1,7 @@
+#include "battle/use_history.h"
+
+void clearUseHistory(UseHistory& history) {
+  for (auto& bySkill : history.counts)
+    for (auto& byColumn : bySkill)
+      for (int32_t& count : byColumn) count = 0;
+}
