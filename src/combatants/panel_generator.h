@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The generator the panels are drawn from. Each match owns one, so matches
+// can be played side by side and replayed from their seed alone.
+//
+// It gives exactly the sequence of the C library's srand(seed) followed by
+// rand() on this platform: an additive lagged Fibonacci generator over 34
+// words, r[i] = r[i - 31] + r[i - 3] (mod 2^32), seeded by a Lehmer
+// generator and run 310 steps before its first draw. Each draw is the new
+// word shifted right by one, a value from 0 to 2^31 - 1.
+class PanelGenerator {
+ public:
+  explicit PanelGenerator(uint32_t seed);
+
+  // The next value, as rand() would return it.
+  int32_t next() {
+    const uint32_t word = state_[front_] + state_[rear_];
+    state_[front_] = word;
+    front_ = front_ + 1 == kDegree ? 0 : front_ + 1;
+    rear_ = rear_ + 1 == kDegree ? 0 : rear_ + 1;
+    return static_cast<int32_t>(word >> 1);
+  }
+
+ private:
+  // The lags of the recurrence: the state holds the last 31 words.
+  static constexpr int kDegree = 31;
+  static constexpr int kSeparation = 3;
+
+  std::array<uint32_t, kDegree> state_{};
+  int front_ = kSeparation;  // the word r[i - 31] is replaced by r[i]
+  int rear_ = 0;             // the word r[i - 3]
+};

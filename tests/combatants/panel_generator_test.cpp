@@ -1,0 +1,44 @@
+// The match's own generator must give the very sequence of the C library's
+// srand and rand, or no stored log could be replayed from its seed.
+
+#include "combatants/panel_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kDraws = 1'000'000;
+
+class PanelGeneratorSequence : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(PanelGeneratorSequence, EqualsTheCLibraryGenerator) {
+  const uint32_t seed = GetParam();
+  PanelGenerator generator(seed);
+  std::srand(seed);
+  for (int i = 0; i < kDraws; ++i) {
+    const int expected = std::rand();
+    const int32_t actual = generator.next();
+    if (actual != expected) {
+      FAIL() << "seed " << seed << ", draw " << i << ": " << actual << " instead of " << expected;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PanelGeneratorSequence,
+                         ::testing::Values(0u, 1u, 2u, 12345u, 1700000000u, 2147483647u,
+                                           2147483648u, 4294967295u));
+
+// Two generators never share state: drawing from one leaves the other's
+// sequence as it was.
+TEST(PanelGenerator, IsAValueOfItsOwn) {
+  PanelGenerator first(7);
+  PanelGenerator second(7);
+  for (int i = 0; i < 1000; ++i) first.next();
+  PanelGenerator fresh(7);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(second.next(), fresh.next());
+}
+
+}  // namespace
