@@ -12,14 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 
-#include "battle/match.h"
+#include "battle/run_battle.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_reader.h"
-#include "catalogue/skill_table.h"
+#include "catalogue/xml_library.h"
 
 namespace fs = std::filesystem;
 
@@ -105,34 +107,36 @@ class StderrToFile {
 // what start-up spends on the catalogue.
 void BM_LoadCatalogue(benchmark::State& state) {
   const std::string path = (kFixtures / "skills-100.xml").string();
+  auto catalogue = std::make_unique<Catalogue>();
   std::string error;
   for (auto _ : state) {
-    setSkillDefaults();
-    if (!loadSkills(path, error)) {
+    setSkillDefaults(*catalogue);
+    if (!loadSkills(path, *catalogue, error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    compileCosts();
-    benchmark::DoNotOptimize(skillCount);
+    compileCosts(*catalogue);
+    benchmark::DoNotOptimize(catalogue->skillCount);
   }
-  state.counters["skills"] = skillCount;
+  state.counters["skills"] = catalogue->skillCount;
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMicrosecond);
 
 // The same from bytes already in memory: the reader without the file.
 void BM_LoadCatalogueFromMemory(benchmark::State& state) {
   const std::string data = readFile(kFixtures / "skills-100.xml");
+  auto catalogue = std::make_unique<Catalogue>();
   std::string error;
   for (auto _ : state) {
-    setSkillDefaults();
-    if (!loadSkillsFromMemory(data.data(), data.size(), "skills-100.xml", error)) {
+    setSkillDefaults(*catalogue);
+    if (!loadSkillsFromMemory(data.data(), data.size(), "skills-100.xml", *catalogue, error)) {
       state.SkipWithError(error.c_str());
       return;
     }
-    compileCosts();
-    benchmark::DoNotOptimize(skillCount);
+    compileCosts(*catalogue);
+    benchmark::DoNotOptimize(catalogue->skillCount);
   }
-  state.counters["skills"] = skillCount;
+  state.counters["skills"] = catalogue->skillCount;
 }
 BENCHMARK(BM_LoadCatalogueFromMemory)->Unit(benchmark::kMicrosecond);
 
@@ -201,4 +205,17 @@ BENCHMARK(BM_Match_Flood)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The XML library is started once for all benchmarks, as the program starts
+// it once.
+int main(int argc, char** argv) {
+  const XmlLibrary xml;
+  if (!xml.started()) {
+    std::fprintf(stderr, "%s\n", xml.error().c_str());
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <xercesc/util/PlatformUtils.hpp>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/skill_reader.h"
-#include "catalogue/skill_table.h"
+#include "catalogue/xml_library.h"
 
 namespace {
 
@@ -22,18 +23,19 @@ bool terminated(const char* text) { return std::memchr(text, '\0', kTextSize) !=
 // What the rest of the program relies on after a load: a count within the
 // table, texts that end inside their fields, and one two-byte shortname per
 // skill in the index, so that skill j's shortname lies at bytes 2j, 2j + 1.
-bool catalogueHolds() {
+bool catalogueHolds(const Catalogue& catalogue) {
+  const int32_t skillCount = catalogue.skillCount;
+  const char* const index = catalogue.ShortnameIndex;
   if (skillCount < 0 || skillCount > kMaxSkills) return false;
-  if (std::strlen(ShortnameIndex) != static_cast<size_t>(skillCount) * kShortnameBytes)
-    return false;
+  if (std::strlen(index) != static_cast<size_t>(skillCount) * kShortnameBytes) return false;
   for (int i = 0; i < skillCount; ++i) {
-    const SkillDef& skill = SkillTable[i];
+    const SkillDef& skill = catalogue.SkillTable[i];
     for (const char* text :
          {skill.shortname, skill.name, skill.cost[0], skill.cost[1], skill.buff, skill.debuff,
           skill.special, skill.getskill, skill.alchemy, skill.option_element}) {
       if (!terminated(text)) return false;
     }
-    if (std::memcmp(skill.shortname, ShortnameIndex + i * kShortnameBytes, kShortnameBytes) != 0) {
+    if (std::memcmp(skill.shortname, index + i * kShortnameBytes, kShortnameBytes) != 0) {
       return false;
     }
   }
@@ -42,28 +44,28 @@ bool catalogueHolds() {
 
 }  // namespace
 
-// The reader initialises and terminates the XML library around every parse.
-// Initialising it once more here keeps it alive between inputs (the library
-// counts its initialisations), which makes each input several times cheaper;
-// the parse itself runs as in the program.
+// The XML library stays started for the whole run, as in the program.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   show = std::getenv("FUZZ_SHOW") != nullptr;
-  xercesc::XMLPlatformUtils::Initialize();
+  static const XmlLibrary xml;
+  if (!xml.started()) std::abort();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  setSkillDefaults();
+  auto catalogue = std::make_unique<Catalogue>();
+  setSkillDefaults(*catalogue);
   std::string error;
-  const bool loaded =
-      loadSkillsFromMemory(reinterpret_cast<const char*>(data), size, "Skills.xml", error);
+  const bool loaded = loadSkillsFromMemory(reinterpret_cast<const char*>(data), size, "Skills.xml",
+                                           *catalogue, error);
   if (show) {
-    std::printf("%s\n", loaded ? ("loaded " + std::to_string(skillCount) + " skills").c_str()
-                               : error.c_str());
+    std::printf("%s\n",
+                loaded ? ("loaded " + std::to_string(catalogue->skillCount) + " skills").c_str()
+                       : error.c_str());
   }
   // A rejected file must say why; an accepted one must leave a sound table.
   if (!loaded && error.rfind("Skills.xml: ", 0) != 0) __builtin_trap();
-  if (loaded && !catalogueHolds()) __builtin_trap();
-  if (loaded) compileCosts();
+  if (loaded && !catalogueHolds(*catalogue)) __builtin_trap();
+  if (loaded) compileCosts(*catalogue);
   return 0;
 }

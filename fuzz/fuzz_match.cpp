@@ -1,64 +1,60 @@
-// Bytes -> a whole run: the input is cut into Skills.xml and chara.txt (see
-// match_input.h), both are written into a temporary folder made once per
-// process, and one match is played there with a fixed seed.
-
-#include <unistd.h>
+// Bytes -> a whole match in memory: the input is cut into Skills.xml and
+// chara.txt (see match_input.h), both are read as the program reads its
+// files, and one match is played with a fixed seed into a memory log.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <xercesc/util/PlatformUtils.hpp>
 
 #include "battle/match.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/cost_compiler.h"
+#include "catalogue/japanese_text.h"
+#include "catalogue/skill_reader.h"
+#include "catalogue/xml_library.h"
+#include "combatants/battle_log.h"
+#include "combatants/roster.h"
 #include "match_input.h"
 
 namespace {
 
 constexpr uint32_t kSeed = 12345;
 
-std::string& folder() {
-  static std::string path;
-  return path;
-}
-
-void removeFolder() {
-  std::error_code ignored;
-  if (!folder().empty()) std::filesystem::remove_all(folder(), ignored);
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) std::abort();
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
-    std::abort();
-  if (std::fclose(out) != 0) std::abort();
-}
-
 }  // namespace
 
+// The XML library stays started for the whole run, as in the program.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-match-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  folder() = pattern;
-  std::atexit(removeFolder);
-  // Keeps the XML library initialised between inputs (the catalogue reader
-  // initialises and terminates it around each parse; the library counts
-  // these), so that an input does not pay for starting it.
-  xercesc::XMLPlatformUtils::Initialize();
+  static const XmlLibrary xml;
+  if (!xml.started()) std::abort();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const match_input::Parts parts =
       match_input::split(std::string_view(reinterpret_cast<const char*>(data), size));
-  writeFile(folder() + "/Skills.xml", parts.catalogue);
-  writeFile(folder() + "/chara.txt", parts.roster);
-  std::remove((folder() + "/resultia.txt").c_str());
-  const int status = runBattle(kSeed, folder());
-  if (status != 0 && status != 1) __builtin_trap();
+  auto catalogue = std::make_unique<Catalogue>();
+  setSkillDefaults(*catalogue);
+  std::string error;
+  if (!loadSkillsFromMemory(parts.catalogue.data(), parts.catalogue.size(), "Skills.xml",
+                            *catalogue, error)) {
+    if (error.rfind("Skills.xml: ", 0) != 0) __builtin_trap();
+    return 0;
+  }
+  compileCosts(*catalogue);
+  Roster roster;
+  if (parseRoster(parts.roster.data(), parts.roster.size(), "chara.txt", roster, error) !=
+      RosterStatus::Loaded) {
+    return 0;
+  }
+  BattleLog log;
+  openMemoryLog(log);
+  const MatchResult result = playMatch(*catalogue, roster[0], roster[1], kSeed, log);
+  if (!closeBattleLog(log)) __builtin_trap();
+  // A played match is logged to its end and stops within its turns.
+  if (log.memory.find("\r\n\r\n") == std::string::npos) __builtin_trap();
+  if (result.lastTurn < 1 || result.lastTurn > kTurns) __builtin_trap();
   return 0;
 }

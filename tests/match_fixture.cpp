@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 #include "battle/bookkeeping.h"
+#include "battle/passes.h"
 #include "battle/turn.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "combatants/skill_list.h"
-#include "effects/passes.h"
 
 namespace match_test {
 
@@ -109,7 +109,7 @@ void setText(char (&field)[kTextSize], const std::string& utf8Text) {
   std::memcpy(field, bytes.data(), bytes.size());
 }
 
-SkillDef& addSkill(const std::string& shortname, const std::string& name) {
+SkillDef& MatchTest::addSkill(const std::string& shortname, const std::string& name) {
   if (skillCount >= kMaxSkills) throw std::length_error("catalogue full");
   SkillDef& skill = SkillTable[skillCount];
   ++skillCount;
@@ -119,7 +119,16 @@ SkillDef& addSkill(const std::string& shortname, const std::string& name) {
   return skill;
 }
 
-int32_t indexOf(const SkillDef& skill) { return static_cast<int32_t>(&skill - SkillTable); }
+int32_t MatchTest::indexOf(const SkillDef& skill) const {
+  return static_cast<int32_t>(&skill - cat.SkillTable);
+}
+
+SkillDef& MatchTest::unpayable(const std::string& shortname, const std::string& name) {
+  SkillDef& skill = addSkill(shortname, name);
+  skill.level = 1;
+  setText(skill.cost[0], "火");
+  return skill;
+}
 
 std::string quietTurns(int from, int to, const std::string& result) {
   std::string out;
@@ -143,27 +152,20 @@ std::string statusBlock(const std::string& name, int hp, int maxHp, int moves, i
 }
 
 void MatchTest::SetUp() {
-  setSkillDefaults();
-  std::memset(ShortnameIndex, 0, sizeof ShortnameIndex);
-  match = std::make_unique<Match>();
-  ASSERT_TRUE(openBattleLog(log, folder.file("resultia.txt")));
-  match->log = &log;
+  openMemoryLog(log);
+  match = std::make_unique<Match>(cat, log, 0);
   fighters = match->fighters;
-  for (int i = 0; i < 2; ++i) fighters[i].log = &log;
-  clearUseHistory(match->history);
 }
-
-void MatchTest::TearDown() { closeBattleLog(log); }
 
 Combatant& MatchTest::setUpFighter(int index, const std::string& name, int32_t hp, int32_t moves) {
   Combatant& fighter = fighters[index];
-  initCombatant(fighter, hp, moves, 0, sjis(name).c_str(), "");
+  initCombatant(cat, fighter, hp, moves, 0, sjis(name).c_str(), "");
   return fighter;
 }
 
 SkillSlot& MatchTest::give(int index, const SkillDef& skill, int32_t kept) {
   Combatant& fighter = fighters[index];
-  fighter.slots.push_back(newSkillSlot(indexOf(skill)));
+  fighter.slots.push_back(newSkillSlot(cat, indexOf(skill)));
   fighter.slots.back().kept = kept;
   return fighter.slots.back();
 }
@@ -190,18 +192,18 @@ std::string MatchTest::panelAt(int index, int row, int column) const {
 }
 
 std::string MatchTest::play() {
-  compileCosts();
-  playMatch(*match);
+  compileCosts(cat);
+  playTurns(*match);
   return logText();
 }
 
 void MatchTest::startAndChoose(int32_t turn) {
-  compileCosts();
+  compileCosts(cat);
   match->turn = turn;
-  startTurn(fighters[0], turn);
-  startTurn(fighters[1], turn);
-  selectAction(fighters[0]);
-  selectAction(fighters[1]);
+  startTurn(fighters[0]);
+  startTurn(fighters[1]);
+  selectAction(cat, log, fighters[0], turn);
+  selectAction(cat, log, fighters[1], turn);
 }
 
 void MatchTest::resolveLevel(int speedLevel) {
@@ -211,7 +213,7 @@ void MatchTest::resolveLevel(int speedLevel) {
 
 std::string MatchTest::logText() {
   closeBattleLog(log);
-  return utf8(test_support::readFile(folder.file("resultia.txt")));
+  return utf8(log.memory);
 }
 
 // The converter the tests read and write with must agree with the bytes the

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "battle/match.h"
-#include "catalogue/skill_table.h"
+#include "catalogue/catalogue.h"
+#include "catalogue_fixture.h"
 #include "combatants/battle_log.h"
 #include "combatants/combatant.h"
 #include "test_support.h"
@@ -38,13 +39,6 @@ std::string panelRow(const std::string& prefix, const std::string& fill);
 // Stores a UTF-8 text as Shift_JIS into a catalogue text field.
 void setText(char (&field)[kTextSize], const std::string& utf8Text);
 
-// Adds the next catalogue skill with its shortname and display name and
-// appends the shortname to the ShortnameIndex. Every other field keeps its
-// start value; the test sets what it needs on the returned record.
-SkillDef& addSkill(const std::string& shortname, const std::string& name);
-
-int32_t indexOf(const SkillDef& skill);
-
 // The turn header and the result line of turns from to to, in which nothing
 // happens; result is the result line without its line end.
 std::string quietTurns(int from, int to, const std::string& result);
@@ -60,12 +54,22 @@ std::string statusBlock(const std::string& name, int hp, int maxHp, int moves, i
                         const std::vector<std::string>& skillLines,
                         const std::vector<std::string>& rows = {}, const std::string& marks = "");
 
-// A fresh catalogue, a match with an open log in a temporary folder, and the
-// two sides wired to that log.
-class MatchTest : public ::testing::Test {
+// A fresh catalogue of the test's own and a match on it that writes to a
+// memory log.
+class MatchTest : public CatalogueTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
+
+  // Adds the next catalogue skill with its shortname and display name and
+  // appends the shortname to the ShortnameIndex. Every other field keeps its
+  // start value; the test sets what it needs on the returned record.
+  SkillDef& addSkill(const std::string& shortname, const std::string& name);
+
+  int32_t indexOf(const SkillDef& skill) const;
+
+  // addSkill for a skill with a cost of 火, which a side without 火 panels
+  // never pays.
+  SkillDef& unpayable(const std::string& shortname, const std::string& name);
 
   // Fills side index with its name, hit points and action rights; no skills
   // and no panels.
@@ -84,6 +88,9 @@ class MatchTest : public ::testing::Test {
   // Compiles the costs, plays the whole match and returns the log.
   std::string play();
 
+  // The outcome of the match play() played.
+  MatchResult result() const { return resultOf(*match); }
+
   // One selection of one turn without the match loop: both sides start the
   // turn and choose once.
   void startAndChoose(int32_t turn);
@@ -91,10 +98,9 @@ class MatchTest : public ::testing::Test {
   // Both passes of one speed level.
   void resolveLevel(int speedLevel);
 
-  // Closes the log and returns what was written.
+  // Closes the log and returns what was written, as UTF-8.
   std::string logText();
 
-  test_support::TempDir folder;
   BattleLog log;
   std::unique_ptr<Match> match;
   Combatant* fighters = nullptr;

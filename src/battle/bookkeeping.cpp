@@ -2,27 +2,28 @@
 
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
-#include "catalogue/skill_table.h"
 #include "combatants/skill_list.h"
 
 void finishAction(Match& match, int user) {
   Combatant& self = match.fighters[user];
   SkillSlot& slot = activeSkillSlot(self);
-  if (SkillTable[slot.skill].keep == 1) {
+  if (match.catalogue.SkillTable[slot.skill].keep == 1) {
     slot.kept = 1;
     logPrint(match.log, "%s", jp::kKeptLine.sjis);
   }
   // Counted before the use is consumed, while activeSlot still names the slot.
   int32_t& count = match.history.counts[user][slot.skill][match.turn - 1];
   count = addClamped(count, 1);
+  SkillFigures& figures = match.figures[user][slot.skill];
+  figures.uses = addClamped(figures.uses, 1);
   consumeUse(self);
   self.activeSlot = -1;
 }
 
-void applyPoison(Combatant& combatant) {
+void applyPoison(BattleLog& log, Combatant& combatant) {
   const int32_t damage = combatant.poisonDamage;
   if (damage <= 0) return;
   combatant.hp = addClamped(combatant.hp, -static_cast<int64_t>(damage));
   if (combatant.hp <= 0) combatant.defeated = true;
-  logPrint(combatant.log, jp::kPoisonLine.sjis, combatant.name, damage);
+  logPrint(log, jp::kPoisonLine.sjis, combatant.name, damage);
 }

@@ -7,4 +7,4 @@
 void finishAction(Match& match, int user);
 
 // Takes the poison collected during the turn from the combatant's hit points.
-void applyPoison(Combatant& combatant);
+void applyPoison(BattleLog& log, Combatant& combatant);

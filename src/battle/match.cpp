@@ -1,23 +1,15 @@
 #include "battle/match.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "battle/bookkeeping.h"
+#include "battle/passes.h"
 #include "battle/pre_use.h"
 #include "battle/turn.h"
-#include "catalogue/cost_compiler.h"
 #include "catalogue/japanese_text.h"
-#include "catalogue/skill_reader.h"
-#include "catalogue/skill_table.h"
 #include "combatants/panel_grid.h"
-#include "combatants/roster.h"
 #include "combatants/skill_list.h"
 #include "combatants/status_display.h"
-#include "effects/passes.h"
 
 static bool eitherDefeated(const Match& match) {
   return match.fighters[0].defeated || match.fighters[1].defeated;
@@ -36,8 +28,8 @@ static bool playSelectionCycle(Match& match) {
   match.anyActed = false;
   for (Combatant& fighter : match.fighters) fighter.reflected = false;
 
-  selectAction(match.fighters[0]);
-  selectAction(match.fighters[1]);
+  selectAction(match.catalogue, match.log, match.fighters[0], match.turn);
+  selectAction(match.catalogue, match.log, match.fighters[1], match.turn);
   runPitfallAndTax(match, 0);
   runPitfallAndTax(match, 1);
   settleHitPoints(match);
@@ -55,88 +47,62 @@ static bool playSelectionCycle(Match& match) {
 // Plays one turn. Returns false when the match ended during it.
 static bool playTurn(Match& match) {
   logPrint(match.log, jp::kTurnHeader.sjis, match.turn);
-  startTurn(match.fighters[0], match.turn);
-  startTurn(match.fighters[1], match.turn);
+  startTurn(match.fighters[0]);
+  startTurn(match.fighters[1]);
 
   int cycles = 0;
   do {
     if (cycles == kMaxSelectionCycles) {
-      std::fprintf(stderr, "turn %d: stopped after %d selection cycles\n", match.turn,
-                   kMaxSelectionCycles);
+      match.boundedTurns.push_back(match.turn);
       break;
     }
     ++cycles;
     if (!playSelectionCycle(match)) return false;
   } while (match.anyActed);
 
-  applyPoison(match.fighters[0]);
-  applyPoison(match.fighters[1]);
+  applyPoison(match.log, match.fighters[0]);
+  applyPoison(match.log, match.fighters[1]);
   writeResultLine(match);
   return !eitherDefeated(match);
 }
 
-void playMatch(Match& match) {
+void playTurns(Match& match) {
   for (match.turn = 1; match.turn <= kTurns; ++match.turn) {
     if (!playTurn(match)) break;
   }
   logPrint(match.log, "%s", jp::kEndLine.sjis);
-  printStatus(match.fighters[0]);
-  printStatus(match.fighters[1]);
+  printStatus(match.log, match.catalogue, match.fighters[0]);
+  printStatus(match.log, match.catalogue, match.fighters[1]);
 }
 
-// The files of a run, opened by bare name in the folder it plays in.
-static constexpr const char* kCatalogueFile = "Skills.xml";
-static constexpr const char* kRosterFile = "chara.txt";
-static constexpr const char* kLogFile = "resultia.txt";
-
-int runBattle(uint32_t seed, const std::string& folder) {
-  const std::string prefix = (folder.empty() || folder == ".") ? std::string() : folder + "/";
-  setSkillDefaults();
-  std::string error;
-  if (!loadSkills(prefix + kCatalogueFile, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+MatchResult resultOf(const Match& match) {
+  MatchResult result;
+  for (int side = 0; side < 2; ++side) {
+    SideResult& out = result.sides[static_cast<size_t>(side)];
+    out.hp = match.fighters[side].hp;
+    out.defeated = match.fighters[side].defeated;
+    out.skills.assign(match.figures[side], match.figures[side] + match.catalogue.skillCount);
   }
-  std::srand(seed);
-  compileCosts();
+  // A match that ran its course leaves the turn one past the last.
+  result.lastTurn = match.turn > kTurns ? kTurns : match.turn;
+  result.boundedTurns = match.boundedTurns;
+  return result;
+}
 
-  Roster roster;
-  switch (loadRoster(prefix + kRosterFile, roster, error)) {
-    case RosterStatus::Loaded:
-      break;
-    case RosterStatus::NotFound:
-      std::puts("File not found.");
-      return 1;
-    case RosterStatus::Malformed:
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-  }
-
-  BattleLog log;
-  const std::string logPath = prefix + kLogFile;
-  if (!openBattleLog(log, logPath)) {
-    std::fprintf(stderr, "%s: cannot be created: %s\n", kLogFile, std::strerror(errno));
-    return 1;
-  }
-
-  // The history alone is 40 KB: the match lives on the heap.
-  auto match = std::make_unique<Match>();
-  match->log = &log;
+MatchResult playMatch(const Catalogue& catalogue, const RosterEntry& first,
+                      const RosterEntry& second, uint32_t seed, BattleLog& log) {
+  auto match = std::make_unique<Match>(catalogue, log, seed);
+  // Each side's rows are drawn right after it is set up, side 0 first: this
+  // order makes a match replayable from its seed.
+  const RosterEntry* entries[2] = {&first, &second};
   for (int i = 0; i < 2; ++i) {
     Combatant& fighter = match->fighters[i];
-    const RosterEntry& entry = roster[static_cast<size_t>(i)];
-    fighter.log = &log;
-    initCombatant(fighter, entry.hp, entry.moves, entry.sense, entry.name, entry.shortnames);
-    drawPanels(fighter);
-    printStatus(fighter);
+    const RosterEntry& entry = *entries[i];
+    initCombatant(catalogue, fighter, entry.hp, entry.moves, entry.sense, entry.name,
+                  entry.shortnames);
+    drawPanels(fighter, match->generator);
+    printStatus(log, catalogue, fighter);
   }
-  clearUseHistory(match->history);
-
-  playMatch(*match);
-  roster.clear();
-  if (!closeBattleLog(log)) {
-    std::fprintf(stderr, "%s: writing failed; the log is incomplete\n", kLogFile);
-    return 1;
-  }
-  return 0;
+  playTurns(*match);
+  return resultOf(*match);
 }

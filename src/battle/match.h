@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <vector>
 
-#include "battle/use_history.h"
+#include "battle/match_result.h"
+#include "catalogue/catalogue.h"
 #include "combatants/battle_log.h"
 #include "combatants/combatant.h"
+#include "combatants/panel_generator.h"
+#include "combatants/roster.h"
+#include "combatants/use_history.h"
 
 // The speed levels at which chosen skills resolve, from the first down.
 inline constexpr int kFirstSpeedLevel = 60;
@@ -16,24 +20,38 @@ inline constexpr int kSpeedStep = 5;
 // going for ever ends the turn here.
 inline constexpr int kMaxSelectionCycles = 1000;
 
-// The state of one match: the two sides, the log they write to, the turn
-// and the record of every use.
+// The state of one match: the catalogue it reads, the log it writes, its
+// own panel generator, the two sides, the turn and the record of every use.
+// Nothing of it is shared with another match but the catalogue, which no
+// match changes. About 45 KB: keep it on the heap.
 struct Match {
+  Match(const Catalogue& catalogue, BattleLog& log, uint32_t seed)
+      : catalogue(catalogue), log(log), generator(seed) {}
+
+  const Catalogue& catalogue;
+  BattleLog& log;
+  PanelGenerator generator;
   Combatant fighters[2];
-  BattleLog* log = nullptr;
-  int32_t turn = 0;
+  int32_t turn = 0;  // the turn being played, from 1
   bool anyActed = false;
-  UseHistory history;
+  UseHistory history{};
+  std::vector<int32_t> boundedTurns;         // turns that reached kMaxSelectionCycles
+  SkillFigures figures[2][kMaxSkills] = {};  // by side and catalogue skill
 };
 
 inline Combatant& opponentOf(Match& match, int index) { return match.fighters[1 - index]; }
 
-// Plays turns 1 to 50 on two combatants already set up, then writes the end
-// line and both status blocks. Notices about the bounded selection cycles
-// go to standard error.
-void playMatch(Match& match);
+// Plays one match between the first and the second roster entry on a
+// catalogue whose costs are compiled, with the panels drawn from seed, and
+// writes its whole log to log: each side's status block right after its
+// panels are drawn (side 0 first), turns 1 to 50, the end line and both
+// status blocks again. Returns the outcome; the log is left open.
+MatchResult playMatch(const Catalogue& catalogue, const RosterEntry& first,
+                      const RosterEntry& second, uint32_t seed, BattleLog& log);
 
-// The whole program run in folder: reads Skills.xml and chara.txt there,
-// plays one match with the panels drawn from seed and writes resultia.txt.
-// Returns the exit status.
-int runBattle(uint32_t seed, const std::string& folder);
+// Plays turns 1 to 50 on two sides already set up, then writes the end line
+// and both status blocks.
+void playTurns(Match& match);
+
+// The outcome of a match that playTurns has played.
+MatchResult resultOf(const Match& match);

@@ -3,7 +3,6 @@
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
-#include "catalogue/skill_table.h"
 #include "catalogue/text.h"
 #include "combatants/damage.h"
 #include "combatants/panel_grid.h"
@@ -18,7 +17,7 @@ static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
     if (chooser.activeSlot == -1) continue;
     for (int e = 0; e < kElementCount; ++e) {
       if (!sameText(ElementNames[e], taxSkill.option_element)) continue;
-      if (!firstCostContains(activeSkillSlot(chooser), e)) continue;
+      if (!firstCostContains(match.catalogue, activeSkillSlot(chooser), e)) continue;
       logPrint(match.log, jp::kTaxGainLine.sjis, owner.name, amount);
       owner.hp = addClamped(owner.hp, amount);
       logPrint(match.log, jp::kTaxLossLine.sjis, opponent.name, amount);
@@ -33,10 +32,10 @@ void runPitfallAndTax(Match& match, int holder) {
   // Triggers change hit points and the opponent's panels, never this list.
   for (const SkillSlot& slot : owner.slots) {
     if (slot.kept != 1) continue;
-    const SkillDef& skill = SkillTable[slot.skill];
+    const SkillDef& skill = match.catalogue.SkillTable[slot.skill];
     if (sameText(skill.special, jp::kPitfallKey.sjis) && opponent.activeSlot != -1) {
       logPrint(match.log, jp::kPitfallLine.sjis, opponent.name);
-      whitenUsedPanels(opponent);
+      whitenUsedPanels(match.catalogue, opponent, match.turn);
     }
     if (sameText(skill.special, jp::kTaxKey.sjis)) collectTax(match, holder, skill);
   }
@@ -53,7 +52,7 @@ void checkReflection(Match& match, int user) {
   Combatant& self = match.fighters[user];
   Combatant& opponent = opponentOf(match, user);
   if (self.activeSlot == -1 || opponent.mirrors < 1) return;
-  if (SkillTable[activeSkillSlot(self).skill].breflect != 1) return;
+  if (match.catalogue.SkillTable[activeSkillSlot(self).skill].breflect != 1) return;
   --opponent.mirrors;
   self.reflected = true;
   logPrint(match.log, jp::kReflectionLine.sjis, opponent.name);
@@ -61,5 +60,6 @@ void checkReflection(Match& match, int user) {
 
 void announceUse(Match& match, int user) {
   Combatant& self = match.fighters[user];
-  logPrint(match.log, jp::kUseLine.sjis, self.name, SkillTable[activeSkillSlot(self).skill].name);
+  logPrint(match.log, jp::kUseLine.sjis, self.name,
+           match.catalogue.SkillTable[activeSkillSlot(self).skill].name);
 }

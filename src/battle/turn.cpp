@@ -2,12 +2,10 @@
 
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
-#include "catalogue/skill_table.h"
 #include "combatants/panel_grid.h"
 
-void startTurn(Combatant& combatant, int32_t turn) {
+void startTurn(Combatant& combatant) {
   combatant.actionsLeft = combatant.moves;
-  combatant.turn = turn;
   combatant.poisonDamage = 0;
   // A maintained slot keeps the use count of the turn it was last used in,
   // and costs one action right for every turn it stays maintained.
@@ -26,8 +24,7 @@ void startTurn(Combatant& combatant, int32_t turn) {
 // The cost alternative that the current panels pay for skill, or -1.
 // A two-panel cost needs its first element in the previous turn's column
 // and its second in the current one.
-static int payingAlternative(const Combatant& combatant, const SkillDef& skill) {
-  const int turn = combatant.turn;
+static int payingAlternative(const Combatant& combatant, const SkillDef& skill, int turn) {
   switch (skill.level) {
     case 0:
       return 0;
@@ -54,7 +51,7 @@ static int lastKeptBehind(const Combatant& combatant, int i) {
   return -1;
 }
 
-void selectAction(Combatant& combatant) {
+void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {
   for (;;) {
     combatant.activeSlot = -1;
     int chosen = -1;
@@ -63,7 +60,7 @@ void selectAction(Combatant& combatant) {
       combatant.costAlternative = 0;
       const SkillSlot& slot = combatant.slots[i];
       if (slot.usedThisTurn >= slot.usesPerTurn || slot.kept == 1) continue;
-      alternative = payingAlternative(combatant, SkillTable[slot.skill]);
+      alternative = payingAlternative(combatant, catalogue.SkillTable[slot.skill], turn);
       if (alternative < 0) continue;
       chosen = static_cast<int>(i);
       break;
@@ -90,8 +87,8 @@ void selectAction(Combatant& combatant) {
     SkillSlot& freed = combatant.slots[static_cast<size_t>(released)];
     freed.kept = 0;
     combatant.actionsLeft = addClamped(combatant.actionsLeft, 1);
-    logPrint(combatant.log, jp::kNotEnoughRights.sjis, SkillTable[slot.skill].name);
-    logPrint(combatant.log, jp::kReleasedForRights.sjis, combatant.name,
-             SkillTable[freed.skill].name);
+    logPrint(log, jp::kNotEnoughRights.sjis, catalogue.SkillTable[slot.skill].name);
+    logPrint(log, jp::kReleasedForRights.sjis, combatant.name,
+             catalogue.SkillTable[freed.skill].name);
   }
 }

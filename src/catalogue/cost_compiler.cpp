@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "catalogue/elements.h"
-#include "catalogue/skill_table.h"
 
-void compileCosts() {
-  for (int i = 0; i < skillCount; ++i) {
-    SkillDef& skill = SkillTable[i];
+void compileCosts(Catalogue& catalogue) {
+  for (int i = 0; i < catalogue.skillCount; ++i) {
+    SkillDef& skill = catalogue.SkillTable[i];
     for (int k = 0; k < kCostStrings; ++k) {
       const char* cost = skill.cost[k];
       const size_t length = std::strlen(cost);

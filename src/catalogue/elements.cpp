@@ -1,7 +1,5 @@
 #include "catalogue/elements.h"
 
-char ElementNames[kElementCount][3];
-
 int elementCode(const char* token) {
   if (token[0] == '\0' || token[1] == '\0') return -1;
   for (int e = 0; e < kElementCount; ++e) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "catalogue/japanese_text.h"
+
 // Panel elements. White is the blank panel that every whitening effect sets.
 enum Element : int32_t { Sword = 0, Fire = 1, Water = 2, Earth = 3, Wind = 4, White = 5 };
 
@@ -9,8 +11,9 @@ inline constexpr int kElementCount = 6;
 inline constexpr int kElementNameBytes = 2;
 
 // The six two-byte Shift_JIS names in code order, each followed by a NUL.
-// Filled by setSkillDefaults.
-extern char ElementNames[kElementCount][3];
+inline constexpr const char* ElementNames[kElementCount] = {
+    jp::kSwordName.sjis, jp::kFireName.sjis, jp::kWaterName.sjis,
+    jp::kEarthName.sjis, jp::kWindName.sjis, jp::kWhiteName.sjis};
 
 // The code whose name equals the two bytes at token, or -1 when none does.
 // A token cut to one byte by the end of its string (its second byte NUL)

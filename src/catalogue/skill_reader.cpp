@@ -23,6 +23,7 @@
 #include "catalogue/elements.h"
 #include "catalogue/limits.h"
 #include "catalogue/saturating.h"
+#include "catalogue/xml_library.h"
 
 using xercesc::XMLPlatformUtils;
 using xercesc::XMLString;
@@ -243,9 +244,9 @@ std::string describe(const std::string& displayName, const CatalogueFault& fault
 }
 
 // One parse with everything Xerces made inside it released before it returns.
-// The library is initialised by the caller.
+// The library is kept started by the caller's XmlLibrary.
 bool parseCatalogue(const char* data, size_t size, const std::string& displayName,
-                    std::string& error) {
+                    Catalogue& catalogue, std::string& error) {
   std::unique_ptr<xercesc::XMLTranscoder> transcoder(makeShiftJisTranscoder());
   if (!transcoder) {
     error = displayName + ": no Shift_JIS transcoder is available, so the catalogue cannot be read";
@@ -253,7 +254,7 @@ bool parseCatalogue(const char* data, size_t size, const std::string& displayNam
   }
   std::unique_ptr<xercesc::SAX2XMLReader> reader(
       xercesc::XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager));
-  XML_Skill skills(SkillTable, ShortnameIndex);
+  XML_Skill skills(catalogue.SkillTable, catalogue.ShortnameIndex);
   XMLHandler handler(&skills, transcoder.get());
   skills.position = &handler;
   ParseGuard guard(handler);
@@ -297,7 +298,7 @@ bool parseCatalogue(const char* data, size_t size, const std::string& displayNam
     error = displayName + ": out of memory while reading the catalogue";
     return false;
   }
-  skillCount = skills.skillIndex + 1;
+  catalogue.skillCount = skills.skillIndex + 1;
   return true;
 }
 
@@ -612,27 +613,21 @@ char* toShiftJis(xercesc::XMLTranscoder* transcoder, const XMLCh* text) {
 // ---- Entry points -------------------------------------------------------------
 
 bool loadSkillsFromMemory(const char* data, size_t size, const std::string& displayName,
-                          std::string& error) {
+                          Catalogue& catalogue, std::string& error) {
   error.clear();
-  try {
-    XMLPlatformUtils::Initialize(xercesc::XMLUni::fgXercescDefaultLocale, nullptr, nullptr,
-                                 nullptr);
-  } catch (const xercesc::XMLException& e) {
-    error = displayName + ": the XML library cannot start: " + utf8(e.getMessage());
+  if (!XmlLibrary::running()) {
+    error = displayName + ": the XML library is not started";
     return false;
   }
-  bool loaded = false;
   try {
-    loaded = parseCatalogue(data, size, displayName, error);
+    return parseCatalogue(data, size, displayName, catalogue, error);
   } catch (...) {
     error = displayName + ": unexpected failure while reading the catalogue";
-    loaded = false;
+    return false;
   }
-  XMLPlatformUtils::Terminate();
-  return loaded;
 }
 
-bool loadSkills(const std::string& path, std::string& error) {
+bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = path + ": cannot open: " + std::strerror(errno);
@@ -651,5 +646,5 @@ bool loadSkills(const std::string& path, std::string& error) {
     error = path + ": cannot read: " + std::strerror(readErrno);
     return false;
   }
-  return loadSkillsFromMemory(bytes.data(), bytes.size(), path, error);
+  return loadSkillsFromMemory(bytes.data(), bytes.size(), path, catalogue, error);
 }

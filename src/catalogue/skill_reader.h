@@ -8,7 +8,7 @@
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/util/TransService.hpp>
 
-#include "catalogue/skill_table.h"
+#include "catalogue/catalogue.h"
 
 // A fault that ends the reading of the catalogue. The handler adds the
 // position in the file where the parser stood when the fault was found;
@@ -128,14 +128,14 @@ inline bool passesUnchanged(XMLCh unit) {
 char* toShiftJis(xercesc::XMLTranscoder* transcoder, const XMLCh* text);
 
 // Reads the skill catalogue into the SkillTable, the ShortnameIndex and
-// skillCount. On any fault (missing or unreadable file, XML that is not
-// well-formed, a character without a Shift_JIS form, input beyond the
+// skillCount of catalogue, which setSkillDefaults has prepared. On any fault (missing or unreadable
+// file, XML that is not well-formed, a character without a Shift_JIS form, input beyond the
 // catalogue's limits, anything external) returns false with one message in
 // error that names the file (path as given) and, where there is one, the
-// line: "PATH: line L, column C: what is wrong". Never throws; Xerces is
-// initialised and terminated inside the call.
-bool loadSkills(const std::string& path, std::string& error);
+// line: "PATH: line L, column C: what is wrong". Never throws. An XmlLibrary
+// must keep the XML library started around the call.
+bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error);
 
 // The same on bytes already in memory; displayName names them in messages.
 bool loadSkillsFromMemory(const char* data, size_t size, const std::string& displayName,
-                          std::string& error);
+                          Catalogue& catalogue, std::string& error);

@@ -29,15 +29,3 @@ struct SkillDef {
   char option_element[kTextSize];
   int32_t prevent;  // percent of damage let through while maintained
 };
-
-// The catalogue: static storage, filled at start-up and read-only afterwards.
-extern SkillDef SkillTable[kMaxSkills];
-extern int32_t skillCount;
-
-// Every shortname text the reader met, appended in file order. Skill j's
-// shortname is meant to lie at bytes 2j and 2j + 1.
-extern char ShortnameIndex[kShortnameIndexSize];
-
-// Writes the element names, empties the ShortnameIndex and gives every record
-// its start values (maxuse 1, prevent 100, everything else zero).
-void setSkillDefaults();

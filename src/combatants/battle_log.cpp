@@ -18,8 +18,20 @@ constexpr size_t kIntegerBytes = 11;
 
 void flush(BattleLog& log) {
   if (log.used == 0) return;
-  if (std::fwrite(log.pending.data(), 1, log.used, log.file) != log.used) log.failed = true;
+  if (log.kind == LogKind::Memory) {
+    log.memory.append(log.pending.data(), log.used);
+  } else if (std::fwrite(log.pending.data(), 1, log.used, log.file) != log.used) {
+    log.failed = true;
+  }
   log.used = 0;
+}
+
+uint64_t lineFeeds(const char* format) {
+  uint64_t count = 0;
+  for (const char* p = std::strchr(format, '\n'); p != nullptr; p = std::strchr(p + 1, '\n')) {
+    ++count;
+  }
+  return count;
 }
 
 // Makes room for bytes more bytes of pending output.
@@ -121,30 +133,43 @@ void appendFormatted(BattleLog& log, const char* format, va_list args) {
 }  // namespace
 
 bool openBattleLog(BattleLog& log, const std::string& path) {
+  log.kind = LogKind::File;
   log.file = std::fopen(path.c_str(), "wb");
   log.failed = log.file == nullptr;
   log.pending.assign(kFlushBytes, '\0');
   log.used = 0;
+  log.lines = 0;
   return !log.failed;
 }
 
-void logPrint(BattleLog* log, const char* format, ...) {
-  if (log == nullptr) return;
-  if (log->file == nullptr) {
-    log->failed = true;
+void openMemoryLog(BattleLog& log) {
+  log.kind = LogKind::Memory;
+  log.memory.clear();
+  log.failed = false;
+  log.pending.assign(kFlushBytes, '\0');
+  log.used = 0;
+  log.lines = 0;
+}
+
+void logPrint(BattleLog& log, const char* format, ...) {
+  log.lines += lineFeeds(format);
+  if (log.kind == LogKind::None) return;
+  if (log.kind == LogKind::File && log.file == nullptr) {
+    log.failed = true;
     return;
   }
   va_list args;
   va_start(args, format);
   if (onlySimpleConversions(format)) {
-    appendSimple(*log, format, args);
+    appendSimple(log, format, args);
   } else {
-    appendFormatted(*log, format, args);
+    appendFormatted(log, format, args);
   }
   va_end(args);
 }
 
 bool closeBattleLog(BattleLog& log) {
+  if (log.kind == LogKind::Memory) flush(log);
   if (log.file != nullptr) {
     flush(log);
     // Buffered writes reach the device only now, so a full disk shows here.

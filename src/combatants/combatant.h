@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "catalogue/limits.h"
-#include "combatants/battle_log.h"
 
 // The largest slot list a combatant can have. Far beyond any real
 // character; it stops catalogues that acquire skills without end.
@@ -14,7 +13,7 @@ inline constexpr int kMaxSlots = 1000;
 
 // One skill a combatant owns.
 struct SkillSlot {
-  int32_t skill = 0;        // index into the SkillTable
+  int32_t skill = 0;        // index into the catalogue's SkillTable
   int32_t poison = 0;       // poison counters; each choice adds them to poisonDamage
   int32_t usesPerTurn = 0;  // copy of the skill's maxuse
   int32_t usedThisTurn = 0;
@@ -33,7 +32,6 @@ struct Combatant {
   int32_t hp = 0;
   int32_t actionsLeft = 0;
   int32_t actionDebt = 0;    // rights taken at the next turn start
-  int32_t turn = 0;          // current turn, from 1
   int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
   std::vector<SkillSlot> slots;
@@ -46,7 +44,6 @@ struct Combatant {
   int32_t sense = 0;
   int32_t moves = 0;
   int32_t rumors = 0;
-  BattleLog* log = nullptr;  // shared, not owned
 };
 
 // The slot at activeSlot. Throws std::out_of_range when activeSlot is not

@@ -2,21 +2,20 @@
 
 #include "catalogue/elements.h"
 #include "catalogue/saturating.h"
-#include "catalogue/skill_table.h"
 
-int32_t takeDamage(Combatant& combatant, int32_t damage) {
+int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t damage) {
   // Rounding happens after each maintained slot, in list order, so two slots of
   // prevent 50 turn 10 points into 5 and then 2, not 2.5.
   for (const SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 1) damage = percentOf(damage, SkillTable[slot.skill].prevent);
+    if (slot.kept == 1) damage = percentOf(damage, catalogue.SkillTable[slot.skill].prevent);
   }
   combatant.hp = addClamped(combatant.hp, -static_cast<int64_t>(damage));
   if (combatant.hp <= 0) combatant.defeated = true;
   return damage;
 }
 
-bool firstCostContains(const SkillSlot& slot, int element) {
-  const SkillDef& skill = SkillTable[slot.skill];
+bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int element) {
+  const SkillDef& skill = catalogue.SkillTable[slot.skill];
   // Only the first cost counts, whichever alternative paid for the use.
   for (int32_t i = 0; i < skill.level && i < kTextSize; ++i) {
     if (skill.costCodes[0][i] == element) return true;
@@ -24,9 +23,9 @@ bool firstCostContains(const SkillSlot& slot, int element) {
   return false;
 }
 
-bool keptProtects(const Combatant& combatant, int element) {
+bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element) {
   for (const SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 1 && SkillTable[slot.skill].protection[element] >= 1) return true;
+    if (slot.kept == 1 && catalogue.SkillTable[slot.skill].protection[element] >= 1) return true;
   }
   return false;
 }

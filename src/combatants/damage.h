@@ -2,14 +2,15 @@
 
 #include <cstdint>
 
+#include "catalogue/catalogue.h"
 #include "combatants/combatant.h"
 
 // Applies damage after every maintained slot let its prevent percent
 // through, in list order. Returns the damage taken.
-int32_t takeDamage(Combatant& combatant, int32_t damage);
+int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t damage);
 
 // True when element is among the first level codes of the slot's first cost.
-bool firstCostContains(const SkillSlot& slot, int element);
+bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int element);
 
 // True when a maintained slot of the combatant protects against element.
-bool keptProtects(const Combatant& combatant, int element);
+bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element);

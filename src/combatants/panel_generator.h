@@ -6,8 +6,8 @@
 // The generator the panels are drawn from. Each match owns one, so matches
 // can be played side by side and replayed from their seed alone.
 //
-// It gives exactly the sequence of the C library's srand(seed) followed by
-// rand() on this platform: an additive lagged Fibonacci generator over 34
+// It gives exactly the sequence of the C library's own generator seeded with
+// seed on this platform (glibc's TYPE_3 generator): an additive lagged Fibonacci generator over 34
 // words, r[i] = r[i - 31] + r[i - 3] (mod 2^32), seeded by a Lehmer
 // generator and run 310 steps before its first draw. Each draw is the new
 // word shifted right by one, a value from 0 to 2^31 - 1.
@@ -15,7 +15,7 @@ class PanelGenerator {
  public:
   explicit PanelGenerator(uint32_t seed);
 
-  // The next value, as rand() would return it.
+  // The next value, as the C library's generator would return it.
   int32_t next() {
     const uint32_t word = state_[front_] + state_[rear_];
     state_[front_] = word;

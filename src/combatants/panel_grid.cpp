@@ -1,20 +1,17 @@
 #include "combatants/panel_grid.h"
 
-#include <cstdlib>
-
 #include "catalogue/elements.h"
-#include "catalogue/skill_table.h"
 
 // Columns belong to turns: column c is the column of turn c + 1. Columns
 // before the first or after the last do not exist and hold no panel.
 static bool columnExists(int column) { return column >= 0 && column < kColumns; }
 
-void drawPanels(Combatant& combatant) {
+void drawPanels(Combatant& combatant, PanelGenerator& generator) {
   // Row by row, column 0 to the last: this order makes a match replayable
   // from its seed.
   for (int32_t r = 0; r < combatant.sense; ++r) {
     PanelRow row;
-    for (int c = 0; c < kColumns; ++c) row[c] = std::rand() % kElementCount;
+    for (int c = 0; c < kColumns; ++c) row[c] = generator.next() % kElementCount;
     combatant.panelRows.push_back(row);
   }
 }
@@ -29,7 +26,7 @@ int countPanels(const Combatant& combatant, int element, int n) {
   return count;
 }
 
-int convertPanel(Combatant& combatant, const char* elementName) {
+int convertPanel(Combatant& combatant, const char* elementName, int turn) {
   int target = -1;
   for (int e = 0; e < kElementCount; ++e) {
     if (elementName[0] == ElementNames[e][0] && elementName[0] != '\0' &&
@@ -37,7 +34,7 @@ int convertPanel(Combatant& combatant, const char* elementName) {
       target = e;
     }
   }
-  const int column = combatant.turn;  // the next turn's column
+  const int column = turn;  // the next turn's column
   if (target < 0 || !columnExists(column)) return -1;
   for (PanelRow& row : combatant.panelRows) {
     if (row[column] != target) {
@@ -49,8 +46,8 @@ int convertPanel(Combatant& combatant, const char* elementName) {
   return -1;
 }
 
-int whitenPanelOf(Combatant& combatant, int element) {
-  const int column = combatant.turn;  // the next turn's column
+int whitenPanelOf(Combatant& combatant, int element, int turn) {
+  const int column = turn;  // the next turn's column
   if (!columnExists(column)) return 0;
   for (PanelRow& row : combatant.panelRows) {
     if (row[column] == element) {
@@ -61,11 +58,11 @@ int whitenPanelOf(Combatant& combatant, int element) {
   return 0;
 }
 
-int whitenRecentPanels(Combatant& combatant, int element, int n) {
+int whitenRecentPanels(Combatant& combatant, int element, int n, int turn) {
   int count = 0;
   for (PanelRow& row : combatant.panelRows) {
     for (int j = 1; j <= n; ++j) {
-      const int column = combatant.turn - j;
+      const int column = turn - j;
       if (!columnExists(column)) break;
       if (row[column] == element) {
         row[column] = White;
@@ -88,9 +85,9 @@ static bool whitenFirstInColumn(Combatant& combatant, int column, int element) {
   return false;
 }
 
-void whitenUsedPanels(Combatant& combatant) {
-  const SkillDef& skill = SkillTable[activeSkillSlot(combatant).skill];
-  const int current = combatant.turn - 1;
+void whitenUsedPanels(const Catalogue& catalogue, Combatant& combatant, int turn) {
+  const SkillDef& skill = catalogue.SkillTable[activeSkillSlot(combatant).skill];
+  const int current = turn - 1;
   if (skill.level == 1) {
     whitenFirstInColumn(combatant, current, skill.costCodes[0][0]);
   } else if (skill.level == 2) {

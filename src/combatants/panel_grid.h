@@ -2,26 +2,29 @@
 
 #include <cstdint>
 
+#include "catalogue/catalogue.h"
 #include "combatants/combatant.h"
+#include "combatants/panel_generator.h"
 
-// Draws sense rows of random panels, row by row, column 0 to the last.
-void drawPanels(Combatant& combatant);
+// Draws sense rows of panels from the match's generator, row by row, column 0
+// to the last.
+void drawPanels(Combatant& combatant, PanelGenerator& generator);
 
 // Rows whose panel in the column of turn n (column n - 1) equals element.
 // A column outside the grid counts 0.
 int countPanels(const Combatant& combatant, int element, int n);
 
-// Turns the first panel of the next turn's column that is not the named
+// Turns the first panel of the column after turn's that is not the named
 // element into it. Returns the code the panel had, or -1 when nothing changed.
-int convertPanel(Combatant& combatant, const char* elementName);
+int convertPanel(Combatant& combatant, const char* elementName, int turn);
 
-// Whitens the first panel of the next turn's column that equals element.
+// Whitens the first panel of the column after turn's that equals element.
 // Returns 1 when a panel was whitened, else 0.
-int whitenPanelOf(Combatant& combatant, int element);
+int whitenPanelOf(Combatant& combatant, int element, int turn);
 
-// Whitens every panel equal to element in the current column and the n - 1
+// Whitens every panel equal to element in turn's column and the n - 1
 // columns before it. Returns how many it found.
-int whitenRecentPanels(Combatant& combatant, int element, int n);
+int whitenRecentPanels(Combatant& combatant, int element, int n, int turn);
 
-// Whitens the panels that paid the active skill's cost.
-void whitenUsedPanels(Combatant& combatant);
+// Whitens the panels that paid the active skill's cost in turn.
+void whitenUsedPanels(const Catalogue& catalogue, Combatant& combatant, int turn);

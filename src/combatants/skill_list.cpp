@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "catalogue/saturating.h"
-#include "catalogue/skill_table.h"
 
-SkillSlot newSkillSlot(int32_t skill) {
+SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill) {
   SkillSlot slot;
   slot.skill = skill;
-  slot.usesPerTurn = SkillTable[skill].maxuse;
-  slot.usesLeft = SkillTable[skill].limited;
+  slot.usesPerTurn = catalogue.SkillTable[skill].maxuse;
+  slot.usesLeft = catalogue.SkillTable[skill].limited;
   return slot;
 }
 
@@ -19,8 +18,8 @@ static bool sameShortnameEntry(const char* token, const char* entry) {
   return std::strncmp(token, entry, kShortnameBytes) == 0;
 }
 
-void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense, const char* name,
-                   const char* shortnames) {
+void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
+                   int32_t sense, const char* name, const char* shortnames) {
   combatant.maxHp = hp;
   combatant.hp = hp;
   combatant.sense = sense;
@@ -31,14 +30,14 @@ void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sens
 
   // Every catalogue entry a token equals gives a slot, in catalogue order.
   const size_t length = std::strlen(shortnames);
-  const size_t indexLength = std::strlen(ShortnameIndex);
+  const size_t indexLength = std::strlen(catalogue.ShortnameIndex);
   for (size_t p = 0; p < length; p += kShortnameBytes) {
-    for (int j = 0; j < skillCount; ++j) {
+    for (int j = 0; j < catalogue.skillCount; ++j) {
       const size_t at = static_cast<size_t>(j) * kShortnameBytes;
       if (at >= indexLength) break;
-      if (!sameShortnameEntry(shortnames + p, ShortnameIndex + at)) continue;
+      if (!sameShortnameEntry(shortnames + p, catalogue.ShortnameIndex + at)) continue;
       if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) break;
-      combatant.slots.push_back(newSkillSlot(j));
+      combatant.slots.push_back(newSkillSlot(catalogue, j));
     }
   }
 
@@ -47,11 +46,11 @@ void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sens
   combatant.mirrors = 0;
 }
 
-int acquireSkill(Combatant& combatant, const char* token) {
+int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* token) {
   if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) return -1;
-  for (int j = 0; j < skillCount; ++j) {
-    if (std::strcmp(SkillTable[j].shortname, token) != 0) continue;
-    combatant.slots.insert(combatant.slots.begin(), newSkillSlot(j));
+  for (int j = 0; j < catalogue.skillCount; ++j) {
+    if (std::strcmp(catalogue.SkillTable[j].shortname, token) != 0) continue;
+    combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, j));
     combatant.activeSlot = addClamped(combatant.activeSlot, 1);
     return j;
   }

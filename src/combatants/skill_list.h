@@ -2,18 +2,19 @@
 
 #include <cstdint>
 
+#include "catalogue/catalogue.h"
 #include "combatants/combatant.h"
 
 // Fills a combatant from a roster entry and learns its skills: each two-byte
 // token of shortnames adds a slot for every catalogue skill whose entry in
 // the ShortnameIndex it equals, in catalogue order.
-void initCombatant(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense, const char* name,
-                   const char* shortnames);
+void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
+                   int32_t sense, const char* name, const char* shortnames);
 
 // Adds a slot in front for the first skill whose whole shortname equals
 // token; activeSlot moves back with the slot it designates. Returns the
 // skill's catalogue index, or -1 when no skill matches or the list is full.
-int acquireSkill(Combatant& combatant, const char* token);
+int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* token);
 
 // Counts one use of the active slot; a slot whose last use this was goes.
 void consumeUse(Combatant& combatant);
@@ -25,4 +26,4 @@ void eraseActiveSlot(Combatant& combatant);
 bool releaseFirstKept(Combatant& combatant);
 
 // A new slot for catalogue skill index.
-SkillSlot newSkillSlot(int32_t skill);
+SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill);

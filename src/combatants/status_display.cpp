@@ -2,32 +2,32 @@
 
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
-#include "catalogue/skill_table.h"
 
-void printStatus(const Combatant& combatant) {
-  BattleLog* log = combatant.log;
+void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& combatant) {
   logPrint(log, jp::kStatusName.sjis, combatant.name);
   logPrint(log, jp::kStatusHp.sjis, combatant.hp, combatant.maxHp);
   logPrint(log, jp::kStatusMovesSense.sjis, combatant.moves, combatant.sense);
   logPrint(log, "%s", jp::kStatusSkills.sjis);
   for (const SkillSlot& slot : combatant.slots) {
     if (slot.kept == 1) logPrint(log, "[");
-    logPrint(log, "%s", SkillTable[slot.skill].name);
+    logPrint(log, "%s", catalogue.SkillTable[slot.skill].name);
     for (int32_t i = 0; i < slot.poison; ++i) logPrint(log, "%s", jp::kStatusPoisonMark.sjis);
     if (slot.kept == 1) logPrint(log, "]");
     logPrint(log, "\n");
   }
-  // One line of 50 two-byte names per row, column 0 first.
-  char line[kColumns * kElementNameBytes + 2];
+  // One line of 50 two-byte names per row, column 0 first; made only for a
+  // log that keeps text.
+  char line[kColumns * kElementNameBytes + 1] = "";
   for (const PanelRow& row : combatant.panelRows) {
-    char* out = line;
-    for (int32_t panel : row) {
-      *out++ = ElementNames[panel][0];
-      *out++ = ElementNames[panel][1];
+    if (formatsText(log)) {
+      char* out = line;
+      for (int32_t panel : row) {
+        *out++ = ElementNames[panel][0];
+        *out++ = ElementNames[panel][1];
+      }
+      *out = '\0';
     }
-    *out++ = '\n';
-    *out = '\0';
-    logPrint(log, "%s", line);
+    logPrint(log, "%s\n", line);
   }
   for (int32_t i = 0; i < combatant.rumors; ++i) logPrint(log, "%s", jp::kStatusRumorMark.sjis);
   for (int32_t i = 0; i < combatant.mirrors; ++i) logPrint(log, "%s", jp::kStatusMirrorMark.sjis);

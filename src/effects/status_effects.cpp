@@ -6,9 +6,7 @@
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
-#include "catalogue/skill_table.h"
 #include "combatants/skill_list.h"
-#include "effects/passes.h"
 
 // Keys are single double-byte characters, compared as two raw bytes at even
 // offsets: the second byte of the rumor key is the ASCII backslash code.
@@ -16,17 +14,17 @@ static bool keyAt(const char* text, size_t p, const jp::Text& key) {
   return sameToken(text + p, key.sjis);
 }
 
-void BuffStep(Match& match, int user) {
-  Combatant& self = match.fighters[user];
-  const char* buff = SkillTable[activeSkillSlot(self).skill].buff;
+void BuffStep(const SkillUse& use) {
+  Combatant& self = use.user;
+  const char* buff = activeSkillOf(use).buff;
   const size_t length = std::strlen(buff);
   for (size_t p = 0; p < length; p += 2) {
     if (keyAt(buff, p, jp::kHasteKey)) {
       self.moves = addClamped(self.moves, 1);
-      logPrint(match.log, jp::kHastedLine.sjis, self.name);
+      logPrint(use.log, jp::kHastedLine.sjis, self.name);
     } else if (keyAt(buff, p, jp::kFullRecoveryKey)) {
       self.hp = self.maxHp;  // defeated stays as it is
-      logPrint(match.log, jp::kFullyRecoveredLine.sjis, self.name);
+      logPrint(use.log, jp::kFullyRecoveredLine.sjis, self.name);
     } else if (keyAt(buff, p, jp::kMirrorKey)) {
       self.mirrors = addClamped(self.mirrors, 1);
     } else if (keyAt(buff, p, jp::kRumorKey)) {
@@ -43,30 +41,30 @@ static void reverseSlots(Combatant& combatant) {
   }
 }
 
-void DebuffStep(Match& match, int user) {
-  Combatant& self = match.fighters[user];
-  Combatant& target = targetOf(match, user);
+void DebuffStep(const SkillUse& use) {
+  Combatant& target = use.target;
   // Read again at each offset: reversing the user's own list (when reflected)
   // moves the active slot, and with it the record the text comes from.
-  for (size_t p = 0; p < std::strlen(SkillTable[activeSkillSlot(self).skill].debuff); p += 2) {
-    const char* debuff = SkillTable[activeSkillSlot(self).skill].debuff;
+  for (size_t p = 0; p < std::strlen(activeSkillOf(use).debuff); p += 2) {
+    const char* debuff = activeSkillOf(use).debuff;
     if (keyAt(debuff, p, jp::kConfuseKey)) {
       target.actionDebt = addClamped(target.actionDebt, 1);
-      logPrint(match.log, jp::kConfusedLine.sjis, target.name);
+      logPrint(use.log, jp::kConfusedLine.sjis, target.name);
     } else if (keyAt(debuff, p, jp::kDispelKey)) {
       if (releaseFirstKept(target)) {
-        logPrint(match.log, "%s", jp::kDispelledLine.sjis);
+        logPrint(use.log, "%s", jp::kDispelledLine.sjis);
       } else {
-        logPrint(match.log, "%s", jp::kNothingKeptLine.sjis);
+        logPrint(use.log, "%s", jp::kNothingKeptLine.sjis);
       }
     } else if (keyAt(debuff, p, jp::kDisruptKey)) {
       reverseSlots(target);
-      logPrint(match.log, jp::kDisruptedLine.sjis, target.name);
+      logPrint(use.log, jp::kDisruptedLine.sjis, target.name);
     } else if (keyAt(debuff, p, jp::kEnvenomKey)) {
       if (target.slots.empty()) continue;
       SkillSlot& first = target.slots.front();
       first.poison = addClamped(first.poison, 1);
-      logPrint(match.log, jp::kEnvenomedLine.sjis, target.name, SkillTable[first.skill].name);
+      logPrint(use.log, jp::kEnvenomedLine.sjis, target.name,
+               use.catalogue.SkillTable[first.skill].name);
     }
   }
 }

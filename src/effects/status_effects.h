@@ -1,9 +1,9 @@
 #pragma once
 
-#include "battle/match.h"
+#include "effects/skill_use.h"
 
 // The buff keys, acting on the user.
-void BuffStep(Match& match, int user);
+void BuffStep(const SkillUse& use);
 
 // The debuff keys, acting on the target.
-void DebuffStep(Match& match, int user);
+void DebuffStep(const SkillUse& use);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/match.h"
+#include "battle/run_battle.h"
 #include "test_support.h"
 
 namespace {

@@ -13,14 +13,6 @@ namespace {
 
 using SelectionMatch = MatchTest;
 
-// A cost of 火 that a side without panels never pays.
-SkillDef& unpayable(const std::string& shortname, const std::string& name) {
-  SkillDef& skill = addSkill(shortname, name);
-  skill.level = 1;
-  setText(skill.cost[0], "火");
-  return skill;
-}
-
 // 勇者 starts at 2 - 3 = -1 rights. Its first payable slot is 連打 at index 2;
 // the maintained slots behind it are released from the back, each release
 // with both messages and a fresh scan, until 連打 can be paid. 鉄壁 in front

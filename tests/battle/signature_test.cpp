@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../../fuzz/match_input.h"
-#include "battle/match.h"
+#include "battle/run_battle.h"
 #include "test_support.h"
 
 namespace {
@@ -35,8 +35,8 @@ struct Input {
 
 // Seeds chosen to cover the ends of the range and a spread in between.
 std::vector<uint32_t> seedList() {
-  std::vector<uint32_t> seeds = {0u, 1u, 2u, 12345u, 20240601u, 2147483647u, 2147483648u,
-                                 4294967295u};
+  std::vector<uint32_t> seeds = {0u,        1u,          2u,          12345u,
+                                 20240601u, 2147483647u, 2147483648u, 4294967295u};
   uint32_t state = 0x9E3779B9u;
   while (seeds.size() < 200) {
     state = state * 1664525u + 1013904223u;
@@ -49,8 +49,7 @@ std::vector<Input> shippedInputs() {
   const std::string root = std::string(EXAMPLES_DIR) + "/..";
   std::vector<Input> inputs;
   auto folder = [&](const std::string& label, const std::string& path, int seeds) {
-    inputs.push_back(
-        {label, readFile(path + "/Skills.xml"), readFile(path + "/chara.txt"), seeds});
+    inputs.push_back({label, readFile(path + "/Skills.xml"), readFile(path + "/chara.txt"), seeds});
   };
   folder("examples", root + "/examples", 200);
   inputs.push_back({"skills-100", readFile(root + "/bench/fixtures/skills-100.xml"),
@@ -59,8 +58,8 @@ std::vector<Input> shippedInputs() {
   folder("flood", root + "/bench/fixtures/flood", 2);
   folder("runaway", root + "/bench/fixtures/runaway", 2);
   for (int m = 1; m <= 6; ++m) {
-    folder("golden-" + std::to_string(m), std::string(TEST_FIXTURES_DIR) + "/golden/match-" +
-                                              std::to_string(m), 200);
+    folder("golden-" + std::to_string(m),
+           std::string(TEST_FIXTURES_DIR) + "/golden/match-" + std::to_string(m), 200);
   }
   folder("program", std::string(TEST_FIXTURES_DIR) + "/program", 200);
 

@@ -7,11 +7,11 @@
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
 
-// Loads an in-memory catalogue into a freshly defaulted SkillTable, named
+// Loads an in-memory catalogue into catalogue, freshly defaulted, named
 // "Skills.xml" in messages.
-inline bool loadText(const std::string& xml, std::string& error) {
-  setSkillDefaults();
-  return loadSkillsFromMemory(xml.data(), xml.size(), "Skills.xml", error);
+inline bool loadText(Catalogue& catalogue, const std::string& xml, std::string& error) {
+  setSkillDefaults(catalogue);
+  return loadSkillsFromMemory(xml.data(), xml.size(), "Skills.xml", catalogue, error);
 }
 
 // A UTF-8 catalogue document around body, with the root element "root".

@@ -8,33 +8,37 @@
 
 #include "catalogue/elements.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_fixture.h"
 #include "catalogue_test_support.h"
 
 namespace {
 
-void loadAndCompile(const std::string& body) {
+using CostCompiler = CatalogueTest;
+
+void loadAndCompile(Catalogue& cat, const std::string& body) {
   std::string error;
-  ASSERT_TRUE(loadText(catalogue(body), error)) << error;
-  compileCosts();
+  ASSERT_TRUE(loadText(cat, catalogue(body), error)) << error;
+  compileCosts(cat);
 }
 
-TEST(CostCompiler, TokensCompileToTheirElementCodes) {
-  loadAndCompile(skill("剣", "<cost>火水</cost><cost>地風</cost>"));
+TEST_F(CostCompiler, TokensCompileToTheirElementCodes) {
+  loadAndCompile(cat, skill("剣", "<cost>火水</cost><cost>地風</cost>"));
   EXPECT_EQ(SkillTable[0].costCodes[0][0], Fire);
   EXPECT_EQ(SkillTable[0].costCodes[0][1], Water);
   EXPECT_EQ(SkillTable[0].costCodes[1][0], Earth);
   EXPECT_EQ(SkillTable[0].costCodes[1][1], Wind);
 }
 
-TEST(CostCompiler, WhiteCompilesToFive) {
-  loadAndCompile(skill("剣", "<cost>白</cost>"));
+TEST_F(CostCompiler, WhiteCompilesToFive) {
+  loadAndCompile(cat, skill("剣", "<cost>白</cost>"));
   EXPECT_EQ(SkillTable[0].costCodes[0][0], White);
   EXPECT_EQ(White, 5);
 }
 
-TEST(CostCompiler, UnfilledEntriesReadAsSword) {
+TEST_F(CostCompiler, UnfilledEntriesReadAsSword) {
   // One cost with one token: its second entry and the whole second cost stay 0.
-  loadAndCompile(skill("剣", "<level>2</level><cost>火</cost>") + skill("火", "<level>1</level>"));
+  loadAndCompile(cat,
+                 skill("剣", "<level>2</level><cost>火</cost>") + skill("火", "<level>1</level>"));
   EXPECT_EQ(SkillTable[0].costCodes[0][0], Fire);
   EXPECT_EQ(SkillTable[0].costCodes[0][1], Sword);
   EXPECT_EQ(SkillTable[0].costCodes[1][0], Sword);
@@ -42,33 +46,33 @@ TEST(CostCompiler, UnfilledEntriesReadAsSword) {
   EXPECT_EQ(SkillTable[1].costCodes[0][0], Sword);
 }
 
-TEST(CostCompiler, ATokenThatNamesNoElementLeavesZero) {
-  loadAndCompile(skill("剣", "<cost>AB水</cost><cost>竜</cost>"));
+TEST_F(CostCompiler, ATokenThatNamesNoElementLeavesZero) {
+  loadAndCompile(cat, skill("剣", "<cost>AB水</cost><cost>竜</cost>"));
   EXPECT_EQ(SkillTable[0].costCodes[0][0], 0);  // "AB"
   EXPECT_EQ(SkillTable[0].costCodes[0][1], Water);
   EXPECT_EQ(SkillTable[0].costCodes[1][0], 0);  // 竜 is no element
 }
 
-TEST(CostCompiler, AnOddTrailingByteNamesNothing) {
+TEST_F(CostCompiler, AnOddTrailingByteNamesNothing) {
   // "A火": tokens "A" + first byte of 火, then the second byte with the NUL.
-  loadAndCompile(skill("剣", "<cost>A火</cost>"));
+  loadAndCompile(cat, skill("剣", "<cost>A火</cost>"));
   EXPECT_EQ(SkillTable[0].costCodes[0][0], 0);
   EXPECT_EQ(SkillTable[0].costCodes[0][1], 0);
 }
 
-TEST(CostCompiler, ALongestCostWritesFiftyEntries) {
+TEST_F(CostCompiler, ALongestCostWritesFiftyEntries) {
   std::string fires;
   for (int i = 0; i < 49; ++i) fires += "火";
-  loadAndCompile(skill("剣", "<cost>" + fires + "A</cost>"));
+  loadAndCompile(cat, skill("剣", "<cost>" + fires + "A</cost>"));
   for (int j = 0; j < 49; ++j) EXPECT_EQ(SkillTable[0].costCodes[0][j], Fire) << j;
   EXPECT_EQ(SkillTable[0].costCodes[0][49], 0);
   EXPECT_EQ(SkillTable[0].costCodes[0][50], 0);
 }
 
-TEST(CostCompiler, NothingIsCompiledWithoutSkills) {
-  setSkillDefaults();
+TEST_F(CostCompiler, NothingIsCompiledWithoutSkills) {
+  setSkillDefaults(cat);
   std::strcpy(SkillTable[0].cost[0], "\x89\xCE");  // 火, but skillCount is 0
-  compileCosts();
+  compileCosts(cat);
   EXPECT_EQ(SkillTable[0].costCodes[0][0], 0);
 }
 

@@ -2,8 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_test_support.h"
@@ -34,13 +36,14 @@ TEST_P(GoldenCatalogue, LoadsWithOneRecordPerSkillTag) {
       fixturePath("golden/match-" + std::to_string(GetParam()) + "/Skills.xml");
   const int expected = countSkillStartTags(path);
   ASSERT_GT(expected, 0);
-  setSkillDefaults();
+  auto cat = std::make_unique<Catalogue>();
+  setSkillDefaults(*cat);
   std::string error;
-  ASSERT_TRUE(loadSkills(path, error)) << error;
+  ASSERT_TRUE(loadSkills(path, *cat, error)) << error;
   EXPECT_EQ(error, "");
-  EXPECT_EQ(skillCount, expected);
+  EXPECT_EQ(cat->skillCount, expected);
   // Every skill gave the ShortnameIndex its two bytes.
-  EXPECT_EQ(std::string(ShortnameIndex).size(), static_cast<size_t>(2 * expected));
+  EXPECT_EQ(std::string(cat->ShortnameIndex).size(), static_cast<size_t>(2 * expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Matches, GoldenCatalogue, testing::Range(1, 7));

@@ -12,16 +12,24 @@ namespace {
 using combatants_test::readFile;
 using combatants_test::TempFolder;
 
-// A log on a fresh temporary file; bytes() closes it and reads it back.
-class BattleLogFile : public ::testing::Test {
+// A log on a fresh temporary file or in memory; bytes() closes it and gives
+// what it holds. Both kinds must hold the same bytes.
+class BattleLogSink : public ::testing::TestWithParam<LogKind> {
  protected:
-  void SetUp() override { ASSERT_TRUE(openBattleLog(log, path)); }
+  void SetUp() override { open(); }
   void TearDown() override {
     if (log.file != nullptr) closeBattleLog(log);
   }
+  void open() {
+    if (GetParam() == LogKind::File) {
+      ASSERT_TRUE(openBattleLog(log, path));
+    } else {
+      openMemoryLog(log);
+    }
+  }
   std::string bytes() {
     EXPECT_TRUE(closeBattleLog(log));
-    return readFile(path);
+    return GetParam() == LogKind::File ? readFile(path) : log.memory;
   }
 
   TempFolder folder;
@@ -48,19 +56,19 @@ const LineEndCase kLineEndCases[] = {
     {"high bytes of every kind", "\x80\xFF\xA0\x0A\xFE", "\x80\xFF\xA0\r\n\xFE"},
 };
 
-TEST_F(BattleLogFile, LineFeedsBecomeCrLfAndNothingElseChanges) {
+TEST_P(BattleLogSink, LineFeedsBecomeCrLfAndNothingElseChanges) {
   std::string expected;
   for (const LineEndCase& c : kLineEndCases) {
-    logPrint(&log, "%s", c.message.c_str());
+    logPrint(log, "%s", c.message.c_str());
     expected += c.written;
   }
   EXPECT_EQ(bytes(), expected);
 }
 
-TEST_F(BattleLogFile, FormatsItsArguments) {
-  logPrint(&log, jp::kDamageLine.sjis, jp::kHasteKey.sjis, -2147483647 - 1);
-  logPrint(&log, "%d/%d  ", 5, 10);
-  logPrint(&log, "%c", '\0');  // a zero byte in a message is written like any other
+TEST_P(BattleLogSink, FormatsItsArguments) {
+  logPrint(log, jp::kDamageLine.sjis, jp::kHasteKey.sjis, -2147483647 - 1);
+  logPrint(log, "%d/%d  ", 5, 10);
+  logPrint(log, "%c", '\0');  // a zero byte in a message is written like any other
   EXPECT_EQ(bytes(), std::string("\x91\x81\x82\xC9-2147483648\x93\x5F\x82\xCC\x83\x5F\x83\x81"
                                  "\x81\x5B\x83\x57\r\n5/10  ") +
                          std::string(1, '\0'));
@@ -68,17 +76,17 @@ TEST_F(BattleLogFile, FormatsItsArguments) {
 
 // Conversions beyond %s and %d go through the C library's formatting, short
 // or long, with the same line ends; %% is a percent sign either way.
-TEST_F(BattleLogFile, OtherConversionsAreFormattedToo) {
+TEST_P(BattleLogSink, OtherConversionsAreFormattedToo) {
   const std::string longText(2000, 'x');
-  logPrint(&log, "%d%% of %s\n", 50, "it");
-  logPrint(&log, "[%5d|%-3s]\n", 42, "a");
-  logPrint(&log, "%.2000s%u\n", longText.c_str(), 7u);
+  logPrint(log, "%d%% of %s\n", 50, "it");
+  logPrint(log, "[%5d|%-3s]\n", 42, "a");
+  logPrint(log, "%.2000s%u\n", longText.c_str(), 7u);
   EXPECT_EQ(bytes(), "50% of it\r\n[   42|a  ]\r\n" + longText + "7\r\n");
 }
 
 // Messages around the size at which formatting moves from the stack to the
 // heap, and one far beyond it, each with line ends spread through it.
-TEST_F(BattleLogFile, MessagesOfAnyLengthArriveWhole) {
+TEST_P(BattleLogSink, MessagesOfAnyLengthArriveWhole) {
   const size_t lengths[] = {1, 255, 510, 511, 512, 513, 1023, 1024, 1025, 100000};
   std::string expected;
   for (size_t length : lengths) {
@@ -89,26 +97,31 @@ TEST_F(BattleLogFile, MessagesOfAnyLengthArriveWhole) {
       message += byte;
       written += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
     }
-    logPrint(&log, "%s", message.c_str());
+    logPrint(log, "%s", message.c_str());
     expected += written;
   }
   EXPECT_EQ(bytes(), expected);
 }
 
-TEST_F(BattleLogFile, OpeningEmptiesAnEarlierFile) {
-  logPrint(&log, "old content\n");
+TEST_P(BattleLogSink, OpeningEmptiesAnEarlierLog) {
+  logPrint(log, "old content\n");
   ASSERT_TRUE(closeBattleLog(log));
-  ASSERT_TRUE(openBattleLog(log, path));
-  logPrint(&log, "new");
+  open();
+  logPrint(log, "new");
   EXPECT_EQ(bytes(), "new");
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BattleLogSink, ::testing::Values(LogKind::File, LogKind::Memory),
+                         [](const ::testing::TestParamInfo<LogKind>& info) {
+                           return info.param == LogKind::File ? "File" : "Memory";
+                         });
 
 TEST(BattleLogFailure, OpenInAMissingFolderFails) {
   TempFolder folder;
   BattleLog log;
   EXPECT_FALSE(openBattleLog(log, folder.file("no such folder/resultia.txt")));
   EXPECT_EQ(log.file, nullptr);
-  logPrint(&log, "lost\n");  // must not crash
+  logPrint(log, "lost\n");  // must not crash
   EXPECT_FALSE(closeBattleLog(log));
 }
 
@@ -120,16 +133,30 @@ TEST(BattleLogFailure, AFullDeviceIsNoticed) {
     SCOPED_TRACE(message.size());
     BattleLog log;
     ASSERT_TRUE(openBattleLog(log, "/dev/full"));
-    logPrint(&log, "%s", message.c_str());
+    logPrint(log, "%s", message.c_str());
     EXPECT_FALSE(closeBattleLog(log));
     EXPECT_EQ(log.file, nullptr);
   }
 }
 
-TEST(BattleLogFailure, ALogThatIsNotThereIsIgnored) {
-  logPrint(nullptr, "nothing %d\n", 1);  // combatants without a log write nowhere
-  BattleLog neverOpened;
-  EXPECT_TRUE(closeBattleLog(neverOpened));
+// Every kind counts the line feeds of the formats, none of the arguments;
+// a log that goes nowhere counts them too and keeps nothing.
+TEST(BattleLogLines, EveryKindCountsTheLineFeedsOfTheFormats) {
+  TempFolder folder;
+  BattleLog logs[3];
+  ASSERT_TRUE(openBattleLog(logs[0], folder.file("resultia.txt")));
+  openMemoryLog(logs[1]);
+  for (BattleLog& log : logs) {
+    logPrint(log, "one\ntwo\n");
+    logPrint(log, "%s", "not\ncounted\n");
+    logPrint(log, "%d\n", 3);
+    logPrint(log, "%5d|\n", 4);  // through the C library
+    EXPECT_EQ(log.lines, 4u);
+  }
+  EXPECT_EQ(logs[2].kind, LogKind::None);
+  EXPECT_TRUE(logs[2].memory.empty());
+  EXPECT_TRUE(logs[2].pending.empty());
+  for (BattleLog& log : logs) EXPECT_TRUE(closeBattleLog(log));
 }
 
 }  // namespace

@@ -3,18 +3,11 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "catalogue/skill_table.h"
 #include "match_fixture.h"
 
 namespace combatants_test {
 
 std::string toSjis(const std::string& utf8) { return match_test::sjis(utf8); }
-
-void resetCatalogue(int32_t count) {
-  setSkillDefaults();
-  std::memset(ShortnameIndex, 0, sizeof ShortnameIndex);
-  skillCount = count;
-}
 
 void setText(char (&field)[kTextSize], const std::string& bytes) {
   if (bytes.size() > static_cast<size_t>(kMaxTextBytes)) throw std::length_error(bytes);

@@ -16,11 +16,6 @@ std::string toSjis(const std::string& utf8);
 using test_support::readFile;
 using TempFolder = test_support::TempDir;
 
-// Starts a catalogue of count skills with their start values. The
-// ShortnameIndex is cleared to zero bytes throughout, so that no earlier
-// test's bytes lie behind its end.
-void resetCatalogue(int32_t count);
-
 // Writes a text into a fixed catalogue text field.
 void setText(char (&field)[kTextSize], const std::string& bytes);
 

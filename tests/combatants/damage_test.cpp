@@ -8,9 +8,14 @@
 
 #include "catalogue/elements.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_fixture.h"
 #include "combatants/combatants_support.h"
 
 namespace {
+
+using FirstCostContains = CatalogueTest;
+using KeptProtects = CatalogueTest;
+using TakeDamage = CatalogueTest;
 
 using combatants_test::slotOf;
 
@@ -63,10 +68,10 @@ const DamageCase kDamageCases[] = {
     {"a negative percent of the floor", {{-100, 1}}, 0, false, INT_MIN, INT_MAX, -INT_MAX, true},
 };
 
-TEST(TakeDamage, ReducesThroughKeptSlotsThenStrikes) {
+TEST_F(TakeDamage, ReducesThroughKeptSlotsThenStrikes) {
   for (const DamageCase& c : kDamageCases) {
     SCOPED_TRACE(c.label);
-    combatants_test::resetCatalogue(static_cast<int32_t>(c.slots.size()));
+    resetCatalogue(static_cast<int32_t>(c.slots.size()));
     Combatant fighter;
     for (size_t i = 0; i < c.slots.size(); ++i) {
       SkillTable[i].prevent = c.slots[i].prevent;
@@ -74,7 +79,7 @@ TEST(TakeDamage, ReducesThroughKeptSlotsThenStrikes) {
     }
     fighter.hp = c.hp;
     fighter.defeated = c.defeatedBefore;
-    EXPECT_EQ(takeDamage(fighter, c.damage), c.taken);
+    EXPECT_EQ(takeDamage(cat, fighter, c.damage), c.taken);
     EXPECT_EQ(fighter.hp, c.hpAfter);
     EXPECT_EQ(fighter.defeated, c.defeatedAfter);
   }
@@ -95,10 +100,10 @@ const CostCase kCostCases[] = {
     {"level 3 reads a third code", 3, {Fire, Water, Earth}},
 };
 
-TEST(FirstCostContains, LooksAtTheFirstLevelCodesOfTheFirstCost) {
+TEST_F(FirstCostContains, LooksAtTheFirstLevelCodesOfTheFirstCost) {
   for (const CostCase& c : kCostCases) {
     SCOPED_TRACE(c.label);
-    combatants_test::resetCatalogue(1);
+    resetCatalogue(1);
     SkillDef& skill = SkillTable[0];
     skill.level = c.level;
     skill.costCodes[0][0] = Fire;
@@ -110,35 +115,35 @@ TEST(FirstCostContains, LooksAtTheFirstLevelCodesOfTheFirstCost) {
     for (int e = 0; e < kElementCount; ++e) {
       const bool contained =
           std::find(c.contained.begin(), c.contained.end(), e) != c.contained.end();
-      EXPECT_EQ(firstCostContains(slot, e), contained) << "element " << e;
+      EXPECT_EQ(firstCostContains(cat, slot, e), contained) << "element " << e;
     }
   }
 }
 
-TEST(FirstCostContains, AHugeLevelStaysInsideTheCost) {
-  combatants_test::resetCatalogue(1);
+TEST_F(FirstCostContains, AHugeLevelStaysInsideTheCost) {
+  resetCatalogue(1);
   SkillTable[0].level = INT_MAX;
   SkillTable[0].costCodes[0][kTextSize - 1] = Wind;
-  EXPECT_TRUE(firstCostContains(slotOf(0), Wind));
-  EXPECT_FALSE(firstCostContains(slotOf(0), White));
+  EXPECT_TRUE(firstCostContains(cat, slotOf(0), Wind));
+  EXPECT_FALSE(firstCostContains(cat, slotOf(0), White));
 }
 
-TEST(KeptProtects, OnlyAKeptSlotWithTheFlagProtects) {
-  combatants_test::resetCatalogue(3);
+TEST_F(KeptProtects, OnlyAKeptSlotWithTheFlagProtects) {
+  resetCatalogue(3);
   SkillTable[0].protection[Fire] = 1;
   SkillTable[1].protection[Water] = 2;  // any flag of 1 or more counts
   SkillTable[2].protection[Wind] = 1;
 
   Combatant fighter;
-  for (int e = 0; e < kElementCount; ++e) EXPECT_FALSE(keptProtects(fighter, e));
+  for (int e = 0; e < kElementCount; ++e) EXPECT_FALSE(keptProtects(cat, fighter, e));
 
   fighter.slots = {slotOf(0, 0), slotOf(1, 1), slotOf(2, 2)};
   for (int e = 0; e < kElementCount; ++e) {
-    EXPECT_EQ(keptProtects(fighter, e), e == Water) << "element " << e;
+    EXPECT_EQ(keptProtects(cat, fighter, e), e == Water) << "element " << e;
   }
   fighter.slots[0].kept = 1;
-  EXPECT_TRUE(keptProtects(fighter, Fire));
-  EXPECT_FALSE(keptProtects(fighter, Wind));
+  EXPECT_TRUE(keptProtects(cat, fighter, Fire));
+  EXPECT_FALSE(keptProtects(cat, fighter, Wind));
 }
 
 }  // namespace

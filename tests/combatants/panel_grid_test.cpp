@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_fixture.h"
 #include "combatants/combatants_support.h"
 
 namespace {
@@ -18,13 +18,13 @@ using Cell = std::pair<int, int>;  // row, column
 
 // A combatant whose grid is set by hand: every panel Earth unless a test
 // says otherwise, so that the other five elements appear only where placed.
-class PanelGridTest : public ::testing::Test {
+class PanelGridTest : public CatalogueTest {
  protected:
-  void SetUp() override { combatants_test::resetCatalogue(1); }
+  void SetUp() override { resetCatalogue(1); }
 
   void makeGrid(int rows, int turn) {
     fighter.sense = rows;
-    fighter.turn = turn;
+    this->turn = turn;
     fighter.panelRows.assign(rows, filledRow(Earth));
   }
   static PanelRow filledRow(int element) {
@@ -44,6 +44,7 @@ class PanelGridTest : public ::testing::Test {
   }
 
   Combatant fighter;
+  int turn = 0;  // the turn the grid is looked at in
 };
 
 TEST_F(PanelGridTest, CountsOnlyTheColumnOfTheGivenTurn) {
@@ -68,7 +69,7 @@ TEST_F(PanelGridTest, WhitenedPanelNoLongerCounts) {
   fighter.slots = {combatants_test::slotOf(0)};
   fighter.activeSlot = 0;
   setColumn(2, {Wind, Wind});
-  whitenUsedPanels(fighter);
+  whitenUsedPanels(cat, fighter, turn);
   EXPECT_EQ(countPanels(fighter, Wind, 3), 1);
   EXPECT_EQ(countPanels(fighter, White, 3), 1);
 }
@@ -80,17 +81,17 @@ TEST_F(PanelGridTest, ConvertChangesTheFirstOtherPanelOfTheNextColumn) {
   const std::vector<PanelRow> before = fighter.panelRows;
 
   // The top panel is already fire, so the second one changes.
-  EXPECT_EQ(convertPanel(fighter, jp::kFireName.sjis), Water);
+  EXPECT_EQ(convertPanel(fighter, jp::kFireName.sjis, turn), Water);
   std::vector<PanelRow> expected = before;
   expected[1][1] = Fire;
   EXPECT_EQ(fighter.panelRows, expected);
 
-  EXPECT_EQ(convertPanel(fighter, jp::kFireName.sjis), Wind);
-  EXPECT_EQ(convertPanel(fighter, jp::kFireName.sjis), -1);  // the column holds only fire
+  EXPECT_EQ(convertPanel(fighter, jp::kFireName.sjis, turn), Wind);
+  EXPECT_EQ(convertPanel(fighter, jp::kFireName.sjis, turn), -1);  // the column holds only fire
   expected[2][1] = Fire;
   EXPECT_EQ(fighter.panelRows, expected);
 
-  EXPECT_EQ(convertPanel(fighter, jp::kWhiteName.sjis), Fire);
+  EXPECT_EQ(convertPanel(fighter, jp::kWhiteName.sjis, turn), Fire);
   expected[0][1] = White;
   EXPECT_EQ(fighter.panelRows, expected);
 }
@@ -114,7 +115,7 @@ TEST_F(PanelGridTest, ConvertWithoutATargetChangesNothing) {
     setColumn(kColumns - 1, {Sword, Water});
     setColumn(c.turn % kColumns, {Sword, Water});
     const std::vector<PanelRow> before = fighter.panelRows;
-    EXPECT_EQ(convertPanel(fighter, c.name), -1);
+    EXPECT_EQ(convertPanel(fighter, c.name, turn), -1);
     EXPECT_EQ(fighter.panelRows, before);
   }
 }
@@ -125,11 +126,11 @@ TEST_F(PanelGridTest, WhitenPanelOfTakesOneTopmostMatchOfTheNextColumn) {
   setColumn(1, {Fire, Water, Water});
   const std::vector<PanelRow> before = fighter.panelRows;
 
-  EXPECT_EQ(whitenPanelOf(fighter, Water), 1);
+  EXPECT_EQ(whitenPanelOf(fighter, Water, turn), 1);
   EXPECT_EQ(fighter.panelRows, whitened(before, {{1, 1}}));
-  EXPECT_EQ(whitenPanelOf(fighter, Water), 1);
+  EXPECT_EQ(whitenPanelOf(fighter, Water, turn), 1);
   EXPECT_EQ(fighter.panelRows, whitened(before, {{1, 1}, {2, 1}}));
-  EXPECT_EQ(whitenPanelOf(fighter, Water), 0);
+  EXPECT_EQ(whitenPanelOf(fighter, Water, turn), 0);
   EXPECT_EQ(fighter.panelRows, whitened(before, {{1, 1}, {2, 1}}));
 }
 
@@ -137,8 +138,8 @@ TEST_F(PanelGridTest, WhitenPanelOfInTheLastTurnChangesNothing) {
   makeGrid(2, kTurns);
   setColumn(kColumns - 1, {Water, Water});
   const std::vector<PanelRow> before = fighter.panelRows;
-  EXPECT_EQ(whitenPanelOf(fighter, Water), 0);
-  EXPECT_EQ(whitenPanelOf(fighter, Earth), 0);
+  EXPECT_EQ(whitenPanelOf(fighter, Water, turn), 0);
+  EXPECT_EQ(whitenPanelOf(fighter, Earth, turn), 0);
   EXPECT_EQ(fighter.panelRows, before);
 }
 
@@ -164,7 +165,8 @@ TEST_F(PanelGridTest, WhitenRecentPanelsCoversTheLastNColumnsThatExist) {
     makeGrid(2, c.turn);
     for (int column : {0, 1, 2, 3, kColumns - 1}) setColumn(column, {Fire, Fire});
     const std::vector<PanelRow> before = fighter.panelRows;
-    EXPECT_EQ(whitenRecentPanels(fighter, Fire, c.n), static_cast<int>(c.whitenedCells.size()));
+    EXPECT_EQ(whitenRecentPanels(fighter, Fire, c.n, turn),
+              static_cast<int>(c.whitenedCells.size()));
     EXPECT_EQ(fighter.panelRows, whitened(before, c.whitenedCells));
   }
 }
@@ -174,16 +176,16 @@ TEST_F(PanelGridTest, WhitenRecentPanelsOfWhiteOnlyCounts) {
   setColumn(0, {White, Fire});
   setColumn(1, {White, White});
   const std::vector<PanelRow> before = fighter.panelRows;
-  EXPECT_EQ(whitenRecentPanels(fighter, White, 2), 3);
+  EXPECT_EQ(whitenRecentPanels(fighter, White, 2, turn), 3);
   EXPECT_EQ(fighter.panelRows, before);
 }
 
 TEST_F(PanelGridTest, NoRowsMeansNothingToCountOrChange) {
   makeGrid(0, 3);
   EXPECT_EQ(countPanels(fighter, Earth, 3), 0);
-  EXPECT_EQ(convertPanel(fighter, jp::kFireName.sjis), -1);
-  EXPECT_EQ(whitenPanelOf(fighter, Earth), 0);
-  EXPECT_EQ(whitenRecentPanels(fighter, Earth, 3), 0);
+  EXPECT_EQ(convertPanel(fighter, jp::kFireName.sjis, turn), -1);
+  EXPECT_EQ(whitenPanelOf(fighter, Earth, turn), 0);
+  EXPECT_EQ(whitenRecentPanels(fighter, Earth, 3, turn), 0);
   EXPECT_TRUE(fighter.panelRows.empty());
 }
 
@@ -246,37 +248,44 @@ TEST_F(PanelGridTest, WhitenUsedPanelsTakesTheTopmostMatchPerCostElement) {
     for (const Cell& cell : c.whitenedCells) cells.push_back({cell.first, first + cell.second});
     const std::vector<PanelRow> expected = whitened(fighter.panelRows, cells);
 
-    whitenUsedPanels(fighter);
+    whitenUsedPanels(cat, fighter, turn);
     EXPECT_EQ(fighter.panelRows, expected);
   }
 }
 
-TEST_F(PanelGridTest, DrawFollowsTheRandomSequenceRowByRow) {
-  const unsigned seed = 12345;
-  std::srand(seed);
-  std::vector<PanelRow> expected(3);
-  for (PanelRow& row : expected) {
-    for (int32_t& panel : row) panel = std::rand() % kElementCount;
+// The rows are drawn from the match's generator, one draw per panel, so the
+// second side's rows continue where the first side's ended. Which panel gets
+// which draw the reference matches prove byte for byte.
+TEST_F(PanelGridTest, DrawTakesOneValuePerPanelFromTheGenerator) {
+  constexpr int kRows = 40;
+  PanelGenerator generator(12345);
+  PanelGenerator reference(12345);
+  fighter.sense = kRows;
+  drawPanels(fighter, generator);
+  ASSERT_EQ(fighter.panelRows.size(), static_cast<size_t>(kRows));
+  for (int i = 0; i < kRows * kColumns; ++i) reference.next();
+  EXPECT_EQ(generator.next(), reference.next());
+  // Every element, White among them, comes out of 2000 draws.
+  std::vector<int> seen(kElementCount, 0);
+  for (const PanelRow& row : fighter.panelRows) {
+    for (int32_t panel : row) {
+      ASSERT_GE(panel, 0);
+      ASSERT_LT(panel, kElementCount);
+      ++seen[static_cast<size_t>(panel)];
+    }
   }
-  const int afterGrid = std::rand();
-
-  std::srand(seed);
-  fighter.sense = 3;
-  drawPanels(fighter);
-  EXPECT_EQ(fighter.panelRows, expected);
-  EXPECT_EQ(std::rand(), afterGrid);  // exactly one draw per panel
+  for (int e = 0; e < kElementCount; ++e) EXPECT_GT(seen[static_cast<size_t>(e)], 0) << e;
 }
 
 TEST_F(PanelGridTest, DrawMakesNoRowWithoutSense) {
   for (int sense : {0, -1, INT_MIN}) {
     SCOPED_TRACE(sense);
-    std::srand(7);
-    const int firstDraw = std::rand();
-    std::srand(7);
+    PanelGenerator generator(7);
+    const int32_t firstDraw = PanelGenerator(7).next();
     fighter.sense = sense;
-    drawPanels(fighter);
+    drawPanels(fighter, generator);
     EXPECT_TRUE(fighter.panelRows.empty());
-    EXPECT_EQ(std::rand(), firstDraw);
+    EXPECT_EQ(generator.next(), firstDraw);
   }
 }
 

@@ -9,9 +9,14 @@
 
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_fixture.h"
 #include "combatants/combatants_support.h"
 
 namespace {
+
+using ConsumeUse = CatalogueTest;
+using EraseActiveSlot = CatalogueTest;
+using ReleaseFirstKept = CatalogueTest;
 
 using combatants_test::setText;
 using combatants_test::slotOf;
@@ -42,18 +47,6 @@ Combatant owning(const std::vector<int32_t>& skills, int32_t activeSlot) {
   return fighter;
 }
 
-// Catalogue of the learning tests: skills 0 and 2 share the shortname 火.
-void learningCatalogue() {
-  combatants_test::resetCatalogue(4);
-  const std::string shortnames[] = {kFire, kWater, kFire, kEarth};
-  std::string index;
-  for (int j = 0; j < 4; ++j) {
-    setText(SkillTable[j].shortname, shortnames[j]);
-    index += shortnames[j];
-  }
-  std::memcpy(ShortnameIndex, index.data(), index.size());
-}
-
 struct LearningCase {
   const char* label;
   std::string shortnames;
@@ -70,36 +63,49 @@ const LearningCase kLearningCases[] = {
     {"a single byte shifts every later token", "x" + kWater, {}},
 };
 
-TEST(InitCombatant, LearnsEveryIndexMatchOfEveryToken) {
+class InitCombatant : public CatalogueTest {
+ protected:
+  // Catalogue of the learning tests: skills 0 and 2 share the shortname 火.
+  void learningCatalogue() {
+    resetCatalogue(4);
+    const std::string shortnames[] = {kFire, kWater, kFire, kEarth};
+    std::string index;
+    for (int j = 0; j < 4; ++j) {
+      setText(SkillTable[j].shortname, shortnames[j]);
+      index += shortnames[j];
+    }
+    std::memcpy(ShortnameIndex, index.data(), index.size());
+  }
+};
+
+TEST_F(InitCombatant, LearnsEveryIndexMatchOfEveryToken) {
   learningCatalogue();
   for (const LearningCase& c : kLearningCases) {
     SCOPED_TRACE(c.label);
     Combatant fighter;
-    initCombatant(fighter, 10, 1, 1, "x", c.shortnames.c_str());
+    initCombatant(cat, fighter, 10, 1, 1, "x", c.shortnames.c_str());
     EXPECT_EQ(skillsOf(fighter), c.skills);
   }
 }
 
-TEST(InitCombatant, LooksUpTheIndexNotTheShortnameField) {
+TEST_F(InitCombatant, LooksUpTheIndexNotTheShortnameField) {
   // Skill 1's shortname of four bytes shifts the index: 水 now stands at the
   // places of skills 1 and 2, and 地 at that of skill 3, beyond the catalogue.
-  combatants_test::resetCatalogue(3);
+  resetCatalogue(3);
   const std::string index = kFire + kWater + kWater + kEarth;
   std::memcpy(ShortnameIndex, index.data(), index.size());
   setText(SkillTable[2].shortname, kEarth);
 
   Combatant fighter;
-  initCombatant(fighter, 10, 1, 1, "x", (kWater + kEarth).c_str());
+  initCombatant(cat, fighter, 10, 1, 1, "x", (kWater + kEarth).c_str());
   EXPECT_EQ(skillsOf(fighter), (std::vector<int32_t>{1, 2}));
 }
 
-TEST(InitCombatant, FillsTheRecordAndLeavesActiveSlotAndLogAlone) {
+TEST_F(InitCombatant, FillsTheRecordAndLeavesActiveSlotAlone) {
   learningCatalogue();
   SkillTable[1].maxuse = 3;
   SkillTable[1].limited = 2;
-  BattleLog log;
   Combatant fighter;
-  fighter.log = &log;
   fighter.activeSlot = 7;
   fighter.actionDebt = 4;
   fighter.rumors = 3;
@@ -107,7 +113,7 @@ TEST(InitCombatant, FillsTheRecordAndLeavesActiveSlotAndLogAlone) {
   fighter.defeated = true;
   const std::string name = toSjis("勇者") + std::string(kMaxTextBytes - 4, 'n');
 
-  initCombatant(fighter, -30, 2, 4, name.c_str(), kWater.c_str());
+  initCombatant(cat, fighter, -30, 2, 4, name.c_str(), kWater.c_str());
 
   EXPECT_EQ(fighter.hp, -30);
   EXPECT_EQ(fighter.maxHp, -30);
@@ -119,7 +125,6 @@ TEST(InitCombatant, FillsTheRecordAndLeavesActiveSlotAndLogAlone) {
   EXPECT_EQ(fighter.rumors, 0);
   EXPECT_EQ(fighter.mirrors, 0);
   EXPECT_EQ(fighter.activeSlot, 7);
-  EXPECT_EQ(fighter.log, &log);
   ASSERT_EQ(fighter.slots.size(), 1u);
   const SkillSlot& slot = fighter.slots[0];
   EXPECT_EQ(slot.skill, 1);
@@ -133,10 +138,10 @@ TEST(InitCombatant, FillsTheRecordAndLeavesActiveSlotAndLogAlone) {
 // Catalogue of the acquisition tests: 火 twice (skills 0 and 3), a
 // four-byte shortname and 風 beyond the end of the catalogue. The index is
 // left empty, since acquisition compares the shortname fields.
-class AcquireSkillTest : public ::testing::Test {
+class AcquireSkillTest : public CatalogueTest {
  protected:
   void SetUp() override {
-    combatants_test::resetCatalogue(4);
+    resetCatalogue(4);
     const std::string shortnames[] = {kFire, kWater + kWater, kWater, kFire, kWind};
     for (int j = 0; j < 5; ++j) setText(SkillTable[j].shortname, shortnames[j]);
     SkillTable[0].maxuse = 2;
@@ -163,7 +168,7 @@ TEST_F(AcquireSkillTest, AddsTheFirstWholeMatchInFront) {
   Combatant fighter = owning({3, 0}, 1);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.token);
-    EXPECT_EQ(acquireSkill(fighter, step.token.c_str()), step.result);
+    EXPECT_EQ(acquireSkill(cat, fighter, step.token.c_str()), step.result);
     EXPECT_EQ(skillsOf(fighter), step.skills);
     EXPECT_EQ(fighter.activeSlot, step.activeSlot);
   }
@@ -176,7 +181,7 @@ TEST_F(AcquireSkillTest, AddsTheFirstWholeMatchInFront) {
 
 TEST_F(AcquireSkillTest, AFullListTakesNoMore) {
   Combatant fighter = owning(std::vector<int32_t>(kMaxSlots, 3), 0);
-  EXPECT_EQ(acquireSkill(fighter, kFire.c_str()), -1);
+  EXPECT_EQ(acquireSkill(cat, fighter, kFire.c_str()), -1);
   EXPECT_EQ(fighter.slots.size(), static_cast<size_t>(kMaxSlots));
   EXPECT_EQ(fighter.activeSlot, 0);
 }
@@ -192,7 +197,7 @@ const ConsumeCase kConsumeCases[] = {
     {0, false, -1}, {-5, false, -6}, {INT_MIN, false, INT_MIN},
 };
 
-TEST(ConsumeUse, CountsDownAndRemovesAtZero) {
+TEST_F(ConsumeUse, CountsDownAndRemovesAtZero) {
   for (const ConsumeCase& c : kConsumeCases) {
     SCOPED_TRACE(c.usesLeft);
     Combatant fighter = owning({0, 1, 2}, 1);
@@ -208,7 +213,7 @@ TEST(ConsumeUse, CountsDownAndRemovesAtZero) {
   }
 }
 
-TEST(ConsumeUse, ASlotOfTwoUsesGoesAfterTheSecond) {
+TEST_F(ConsumeUse, ASlotOfTwoUsesGoesAfterTheSecond) {
   Combatant fighter = owning({0, 1}, 0);
   fighter.slots[0].usesLeft = 2;
   consumeUse(fighter);
@@ -217,7 +222,7 @@ TEST(ConsumeUse, ASlotOfTwoUsesGoesAfterTheSecond) {
   EXPECT_EQ(skillsOf(fighter), (std::vector<int32_t>{1}));
 }
 
-TEST(EraseActiveSlot, RemovesOnlyTheActiveSlot) {
+TEST_F(EraseActiveSlot, RemovesOnlyTheActiveSlot) {
   for (int32_t active : {0, 1, 2}) {
     SCOPED_TRACE(active);
     Combatant fighter = owning({10, 11, 12}, active);
@@ -249,7 +254,7 @@ const ReleaseCase kReleaseCases[] = {
     {"no slots", {}, -1, false, {}, {}, -1},
 };
 
-TEST(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
+TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
   for (const ReleaseCase& c : kReleaseCases) {
     SCOPED_TRACE(c.label);
     Combatant fighter;

@@ -8,9 +8,12 @@
 
 #include "catalogue/elements.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_fixture.h"
 #include "combatants/combatants_support.h"
 
 namespace {
+
+using StatusDisplay = CatalogueTest;
 
 using combatants_test::readFile;
 using combatants_test::setText;
@@ -131,8 +134,8 @@ const StatusCase kStatusCases[] = {
      "\r\n"},
 };
 
-TEST(StatusDisplay, WritesTheBlockByteForByte) {
-  combatants_test::resetCatalogue(3);
+TEST_F(StatusDisplay, WritesTheBlockByteForByte) {
+  resetCatalogue(3);
   setText(SkillTable[0].name, toSjis("火の玉"));
   setText(SkillTable[1].name, toSjis("鉄壁"));
   setText(SkillTable[2].name, "Plain");
@@ -141,13 +144,10 @@ TEST(StatusDisplay, WritesTheBlockByteForByte) {
 
   for (const StatusCase& c : kStatusCases) {
     SCOPED_TRACE(c.label);
-    TempFolder folder;
-    const std::string path = folder.file("resultia.txt");
     BattleLog log;
-    ASSERT_TRUE(openBattleLog(log, path));
+    openMemoryLog(log);
 
     Combatant fighter;
-    fighter.log = &log;
     setText(fighter.name, toSjis(c.name));
     fighter.hp = c.hp;
     fighter.maxHp = c.maxHp;
@@ -157,10 +157,10 @@ TEST(StatusDisplay, WritesTheBlockByteForByte) {
     fighter.panelRows = c.rows;
     fighter.rumors = c.rumors;
     fighter.mirrors = c.mirrors;
-    printStatus(fighter);
+    printStatus(log, cat, fighter);
 
     ASSERT_TRUE(closeBattleLog(log));
-    EXPECT_EQ(readFile(path), toSjis(c.expected));
+    EXPECT_EQ(log.memory, toSjis(c.expected));
   }
 }
 

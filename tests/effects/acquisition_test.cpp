@@ -48,11 +48,11 @@ TEST_F(Acquisition, FullSlotListTakesNoMore) {
   fighter.activeSlot = 3;
   const std::string token = sjis("炎");
 
-  EXPECT_EQ(acquireSkill(fighter, token.c_str()), indexOf(flame));
+  EXPECT_EQ(acquireSkill(cat, fighter, token.c_str()), indexOf(flame));
   EXPECT_EQ(fighter.slots.size(), static_cast<size_t>(kMaxSlots));
   EXPECT_EQ(fighter.activeSlot, 4);
 
-  EXPECT_EQ(acquireSkill(fighter, token.c_str()), -1);
+  EXPECT_EQ(acquireSkill(cat, fighter, token.c_str()), -1);
   EXPECT_EQ(fighter.slots.size(), static_cast<size_t>(kMaxSlots));
   EXPECT_EQ(fighter.activeSlot, 4);
 }

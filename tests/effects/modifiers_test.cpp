@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "effects/passes.h"
+#include "battle/passes.h"
 #include "match_fixture.h"
 
 namespace match_test {

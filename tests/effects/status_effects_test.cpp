@@ -12,14 +12,6 @@ namespace {
 
 using StatusEffects = MatchTest;
 
-// A cost of 火 that a side without 火 panels never pays.
-SkillDef& unpayable(const std::string& shortname, const std::string& name) {
-  SkillDef& skill = addSkill(shortname, name);
-  skill.level = 1;
-  setText(skill.cost[0], "火");
-  return skill;
-}
-
 // 魔王 is defeated earlier at the same level; its full recovery restores the
 // hit points but not the flag, and the match ends after the level.
 TEST_F(StatusEffects, FullRecoveryDoesNotUndoADefeat) {

@@ -8,30 +8,34 @@
 #include "catalogue/cost_compiler.h"
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
+#include "catalogue_fixture.h"
 #include "robustness/robustness_support.h"
 
 namespace {
 
-bool load(const std::string& bytes, std::string& error) {
-  setSkillDefaults();
-  return loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", error);
+using CatalogueRobustness = CatalogueTest;
+
+bool load(Catalogue& cat, const std::string& bytes, std::string& error) {
+  setSkillDefaults(cat);
+  return loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", cat, error);
 }
 
 // The check that the last skill has a shortname runs after the parse has
 // ended. It used to ask the parser's locator for the line then, when the
 // parser no longer has a current reader, and crashed inside Xerces.
-TEST(CatalogueRobustness, LastSkillWithoutShortnameIsRejectedAfterTheParse) {
+TEST_F(CatalogueRobustness, LastSkillWithoutShortnameIsRejectedAfterTheParse) {
   std::string error;
-  EXPECT_FALSE(load("<skill/>", error));
+  EXPECT_FALSE(load(cat, "<skill/>", error));
   EXPECT_EQ(error.rfind("Skills.xml: line 1: skill 1 ", 0), 0u) << error;
   EXPECT_NE(error.find("has no shortname"), std::string::npos) << error;
 }
 
 // The same check after a skill that was complete: the fault names the
 // second skill and still carries a line.
-TEST(CatalogueRobustness, SecondSkillWithoutShortnameNamesItsLine) {
+TEST_F(CatalogueRobustness, SecondSkillWithoutShortnameNamesItsLine) {
   std::string error;
-  EXPECT_FALSE(load("<s><skill><shortname>\xE7\x82\x8E</shortname></skill>\n<skill/></s>", error));
+  EXPECT_FALSE(
+      load(cat, "<s><skill><shortname>\xE7\x82\x8E</shortname></skill>\n<skill/></s>", error));
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   EXPECT_NE(error.find("skill 2"), std::string::npos) << error;
 }

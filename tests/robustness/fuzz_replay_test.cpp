@@ -7,14 +7,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "../../fuzz/match_input.h"
-#include "battle/match.h"
+#include "battle/run_battle.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_reader.h"
-#include "catalogue/skill_table.h"
 #include "combatants/roster.h"
 #include "robustness/robustness_support.h"
 #include "test_support.h"
@@ -42,11 +43,12 @@ TEST(FuzzReplay, Catalogue) {
   for (const fs::path& file : inputsOf("catalogue")) {
     SCOPED_TRACE(file.string());
     const std::string bytes = test_support::readFile(file.string());
-    setSkillDefaults();
+    auto catalogue = std::make_unique<Catalogue>();
+    setSkillDefaults(*catalogue);
     std::string error;
-    if (loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", error)) {
-      EXPECT_EQ(robustness::catalogueFault(), "");
-      compileCosts();
+    if (loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", *catalogue, error)) {
+      EXPECT_EQ(robustness::catalogueFault(*catalogue), "");
+      compileCosts(*catalogue);
     } else {
       EXPECT_EQ(error.rfind("Skills.xml: ", 0), 0u) << error;
       EXPECT_GT(error.size(), std::string("Skills.xml: ").size());

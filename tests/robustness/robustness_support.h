@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/skill_reader.h"
-#include "catalogue/skill_table.h"
 #include "combatants/roster.h"
 
 namespace robustness {
@@ -36,20 +36,23 @@ inline bool terminated(const char* text) { return std::memchr(text, '\0', kTextS
 
 // The state a successful load must leave: a count within the table, texts
 // ending inside their fields, one two-byte shortname per skill in the index.
-inline std::string catalogueFault() {
-  if (skillCount < 0 || skillCount > kMaxSkills) return "skillCount " + std::to_string(skillCount);
-  if (std::strlen(ShortnameIndex) != static_cast<size_t>(skillCount) * kShortnameBytes) {
-    return "ShortnameIndex holds " + std::to_string(std::strlen(ShortnameIndex)) + " bytes for " +
-           std::to_string(skillCount) + " skills";
+inline std::string catalogueFault(const Catalogue& catalogue) {
+  if (catalogue.skillCount < 0 || catalogue.skillCount > kMaxSkills)
+    return "skillCount " + std::to_string(catalogue.skillCount);
+  if (std::strlen(catalogue.ShortnameIndex) !=
+      static_cast<size_t>(catalogue.skillCount) * kShortnameBytes) {
+    return "ShortnameIndex holds " + std::to_string(std::strlen(catalogue.ShortnameIndex)) +
+           " bytes for " + std::to_string(catalogue.skillCount) + " skills";
   }
-  for (int i = 0; i < skillCount; ++i) {
-    const SkillDef& skill = SkillTable[i];
+  for (int i = 0; i < catalogue.skillCount; ++i) {
+    const SkillDef& skill = catalogue.SkillTable[i];
     for (const char* text :
          {skill.shortname, skill.name, skill.cost[0], skill.cost[1], skill.buff, skill.debuff,
           skill.special, skill.getskill, skill.alchemy, skill.option_element}) {
       if (!terminated(text)) return "skill " + std::to_string(i) + ": unterminated text";
     }
-    if (std::memcmp(skill.shortname, ShortnameIndex + i * kShortnameBytes, kShortnameBytes) != 0) {
+    if (std::memcmp(skill.shortname, catalogue.ShortnameIndex + i * kShortnameBytes,
+                    kShortnameBytes) != 0) {
       return "skill " + std::to_string(i) + ": shortname not at its place in the index";
     }
   }

@@ -1,4 +1,4 @@
-#include "battle/use_history.h"
+#include "combatants/use_history.h"
 
 void clearUseHistory(UseHistory& history) {
   for (auto& bySkill : history.counts)

@@ -1,0 +1,14 @@
+#include "catalogue/catalogue.h"
+
+#include <cstring>
+
+void setSkillDefaults(Catalogue& catalogue) {
+  std::memset(catalogue.ShortnameIndex, 0, sizeof catalogue.ShortnameIndex);
+  for (SkillDef& record : catalogue.SkillTable) {
+    std::memset(&record, 0, sizeof record);
+    record.maxuse = 1;
+    record.keep = 0;
+    record.prevent = 100;
+  }
+  catalogue.skillCount = 0;
+}

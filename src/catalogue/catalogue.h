@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/limits.h"
+#include "catalogue/skill_table.h"
+
+// The skills of one run: filled by the reader, then only read. Every match
+// played on it takes it as const Catalogue&, so any number of matches, on
+// any number of threads, can share one; two catalogues can live side by side.
+// It is large (about 200 KB): keep it on the heap.
+struct Catalogue {
+  SkillDef SkillTable[kMaxSkills];
+  int32_t skillCount;
+
+  // Every shortname text the reader met, appended in file order. Skill j's
+  // shortname is meant to lie at bytes 2j and 2j + 1.
+  char ShortnameIndex[kShortnameIndexSize];
+};
+
+// Empties the ShortnameIndex and gives every record its start values
+// (maxuse 1, prevent 100, everything else zero). The reader fills a
+// catalogue that starts so.
+void setSkillDefaults(Catalogue& catalogue);

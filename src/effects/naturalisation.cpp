@@ -1,0 +1,23 @@
+#include "effects/naturalisation.h"
+
+#include "catalogue/elements.h"
+#include "catalogue/japanese_text.h"
+#include "catalogue/saturating.h"
+#include "catalogue/text.h"
+#include "combatants/panel_grid.h"
+
+void Naturalisation(const SkillUse& use) {
+  SkillSlot& slot = activeSlotOf(use);
+  const SkillDef& skill = use.catalogue.SkillTable[slot.skill];
+  for (int e = 0; e < kElementCount; ++e) {
+    if (!sameText(skill.option_element, ElementNames[e])) continue;
+    const int whitened = whitenPanelOf(use.target, e, use.turn);
+    if (whitened > 0) {
+      logPrint(use.log, jp::kNaturalisedLine.sjis, use.target.name, skill.option_element);
+      slot.damageAmount =
+          clamp32(slot.damageAmount + static_cast<int64_t>(skill.option[0]) * whitened);
+    } else {
+      logPrint(use.log, jp::kNoPanelLine.sjis, skill.option_element);
+    }
+  }
+}
