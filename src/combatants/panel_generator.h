@@ -7,13 +7,25 @@
 // can be played side by side and replayed from their seed alone.
 //
 // It gives exactly the sequence of the C library's own generator seeded with
-// seed on this platform (glibc's TYPE_3 generator): an additive lagged Fibonacci generator over 34
-// words, r[i] = r[i - 31] + r[i - 3] (mod 2^32), seeded by a Lehmer
-// generator and run 310 steps before its first draw. Each draw is the new
+// seed on this platform (glibc's TYPE_3 generator): an additive lagged
+// Fibonacci generator over 34 words, r[i] = r[i - 31] + r[i - 3] (mod 2^32),
+// seeded by a Lehmer generator and run 310 steps before its first draw. Each draw is the new
 // word shifted right by one, a value from 0 to 2^31 - 1.
 class PanelGenerator {
  public:
+  // The lags of the recurrence: the state holds the last 31 words.
+  static constexpr int kDegree = 31;
+  static constexpr int kSeparation = 3;
+  // Draws thrown away after seeding, so that the first value no longer
+  // resembles the seed.
+  static constexpr int kWarmUpDraws = 310;
+
+  using Words = std::array<uint32_t, kDegree>;
+
   explicit PanelGenerator(uint32_t seed);
+
+  // The words a seed fills the state with, before the warm-up.
+  static Words seedingWords(uint32_t seed);
 
   // The next value, as the C library's generator would return it.
   int32_t next() {
@@ -25,11 +37,7 @@ class PanelGenerator {
   }
 
  private:
-  // The lags of the recurrence: the state holds the last 31 words.
-  static constexpr int kDegree = 31;
-  static constexpr int kSeparation = 3;
-
-  std::array<uint32_t, kDegree> state_{};
+  Words state_{};
   int front_ = kSeparation;  // the word r[i - 31] is replaced by r[i]
   int rear_ = 0;             // the word r[i - 3]
 };

@@ -31,6 +31,21 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PanelGeneratorSequence,
                          ::testing::Values(0u, 1u, 2u, 12345u, 1700000000u, 2147483647u,
                                            2147483648u, 4294967295u));
 
+// Seeds from all over the range, a few draws each: the seeding arithmetic
+// has its edge cases (a negative first word, a zero seed) in the seeds.
+TEST(PanelGenerator, FirstDrawsEqualTheCLibraryAcrossTheRange) {
+  uint32_t seed = 0;
+  for (int i = 0; i < 100'000; ++i) {
+    seed += 42'949u + static_cast<uint32_t>(i);
+    PanelGenerator generator(seed);
+    std::srand(seed);
+    for (int draw = 0; draw < 3; ++draw) {
+      const int expected = std::rand();
+      ASSERT_EQ(generator.next(), expected) << "seed " << seed << ", draw " << draw;
+    }
+  }
+}
+
 // Two generators never share state: drawing from one leaves the other's
 // sequence as it was.
 TEST(PanelGenerator, IsAValueOfItsOwn) {
