@@ -17,12 +17,16 @@ struct SkillFigures {
   int32_t uses = 0;
   int64_t damage = 0;
   int64_t cure = 0;
+
+  bool operator==(const SkillFigures&) const = default;
 };
 
 struct SideResult {
   int32_t hp = 0;
   bool defeated = false;
   std::vector<SkillFigures> skills;  // one per catalogue skill, in catalogue order
+
+  bool operator==(const SideResult&) const = default;
 };
 
 // The outcome of one match, side 0 being the first roster entry.
@@ -30,4 +34,6 @@ struct MatchResult {
   std::array<SideResult, 2> sides;
   int32_t lastTurn = 0;               // the last turn played, from 1
   std::vector<int32_t> boundedTurns;  // turns stopped by the bound on selection cycles
+
+  bool operator==(const MatchResult&) const = default;
 };

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../../fuzz/match_input.h"
-#include "battle/run_battle.h"
+#include "battle/match.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/japanese_text.h"
@@ -78,6 +78,8 @@ TEST(FuzzReplay, Roster) {
   }
 }
 
+// As the match target plays them: both files read from memory, one match
+// with the target's seed into a memory log.
 TEST(FuzzReplay, Match) {
   // The end line without its line ends, which the log writes as CR LF.
   std::string endLine = jp::kEndLine.sjis;
@@ -86,16 +88,28 @@ TEST(FuzzReplay, Match) {
     SCOPED_TRACE(file.string());
     const std::string bytes = test_support::readFile(file.string());
     const match_input::Parts parts = match_input::split(bytes);
-    test_support::TempDir dir;
-    test_support::writeFile(dir.file("Skills.xml"), std::string(parts.catalogue));
-    test_support::writeFile(dir.file("chara.txt"), std::string(parts.roster));
-    const int status = runBattle(12345, dir.path().string());
-    ASSERT_TRUE(status == 0 || status == 1) << status;
-    if (status == 0) {
-      // A played match is logged to its end: the end line, then two status blocks.
-      const std::string log = test_support::readFile(dir.file("resultia.txt"));
-      EXPECT_NE(log.find(endLine), std::string::npos);
+    auto catalogue = std::make_unique<Catalogue>();
+    setSkillDefaults(*catalogue);
+    std::string error;
+    if (!loadSkillsFromMemory(parts.catalogue.data(), parts.catalogue.size(), "Skills.xml",
+                              *catalogue, error)) {
+      EXPECT_EQ(error.rfind("Skills.xml: ", 0), 0u) << error;
+      continue;
     }
+    compileCosts(*catalogue);
+    Roster roster;
+    if (parseRoster(parts.roster.data(), parts.roster.size(), "chara.txt", roster, error) !=
+        RosterStatus::Loaded) {
+      continue;
+    }
+    BattleLog log;
+    openMemoryLog(log);
+    const MatchResult result = playMatch(*catalogue, roster[0], roster[1], 12345, log);
+    ASSERT_TRUE(closeBattleLog(log));
+    // A played match is logged to its end: the end line, then two status blocks.
+    EXPECT_NE(log.memory.find(endLine), std::string::npos);
+    EXPECT_GE(result.lastTurn, 1);
+    EXPECT_LE(result.lastTurn, kTurns);
   }
 }
 

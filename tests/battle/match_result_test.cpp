@@ -1,0 +1,151 @@
+// What a match returns besides its log: hit points, defeat flags, the last
+// turn, the turns stopped by the cycle bound and each skill's figures.
+
+#include "battle/match_result.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/loaded_run.h"
+#include "battle/match.h"
+#include "battle/run_battle.h"
+#include "combatants/battle_log.h"
+#include "match_fixture.h"
+#include "test_support.h"
+
+namespace match_test {
+namespace {
+
+using MatchResultFigures = MatchTest;
+
+// 癒しの光 (speed 10) resolves before 斬撃 (speed 0) at every turn. Turn 1:
+// it offers 20 to 魔王 at full hit points, so it cures 0, and its 10 damage
+// reach 勇者 halved by the maintained 鉄壁; 斬撃 takes 30 of 魔王's 50.
+// Turns 2 and 3 cure 20 each, and 斬撃 defeats 魔王 in turn 3, which ends
+// without a result line. Damage counts what the target lost (5, not 10),
+// cure what the line shows (0, not 20).
+TEST_F(MatchResultFigures, CountUsesDamageDealtAndHitPointsCured) {
+  SkillDef& slash = addSkill("撃", "斬撃");
+  slash.damage = 30;
+  SkillDef& light = addSkill("癒", "癒しの光");
+  light.speed = 10;
+  light.cure = 20;
+  light.damage = 10;
+  SkillDef& wall = addSkill("盾", "鉄壁");
+  wall.keep = 1;
+  wall.prevent = 50;
+  setUpFighter(0, "勇者", 100, 2);
+  give(0, slash);
+  give(0, wall, 1);
+  setUpFighter(1, "魔王", 50, 1);
+  give(1, light);
+
+  auto turn = [](int n, const std::string& cured, const std::string& result) {
+    return "===ターン" + std::to_string(n) +
+           "===\n"
+           "魔王は癒しの光を使用した。\n"
+           "残り行動権は0\n" +
+           cured + "点回復した。\n勇者に5点のダメージ\n" +
+           "勇者は斬撃を使用した。\n"
+           "残り行動権は0\n"
+           "魔王に30点のダメージ\n" +
+           result;
+  };
+  const std::string expected = turn(1, "0", "勇者 95 VS 魔王 20\n") +
+                               turn(2, "20", "勇者 90 VS 魔王 10\n") + turn(3, "20", "") +
+                               kEndLine + statusBlock("勇者", 85, 100, 2, 0, {"斬撃", "[鉄壁]"}) +
+                               statusBlock("魔王", 0, 50, 1, 0, {"癒しの光"});
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
+
+  MatchResult expectedResult;
+  expectedResult.sides[0] = {85, false, {{3, 90, 0}, {0, 0, 0}, {0, 0, 0}}};
+  expectedResult.sides[1] = {0, true, {{0, 0, 0}, {3, 15, 40}, {0, 0, 0}}};
+  expectedResult.lastTurn = 3;
+  EXPECT_EQ(result(), expectedResult);
+}
+
+// A reflected use acts on its user: 魔王's one mirror turns the first 雷撃
+// back on 勇者 (20 to 13); the next three take 魔王 from 20 to -1 in turn 4.
+// All four count as the skill's damage, the 7 its user took among them.
+TEST_F(MatchResultFigures, AReflectedUseCountsTheDamageItDidToItsUser) {
+  SkillDef& bolt = addSkill("雷", "雷撃");
+  bolt.damage = 7;
+  bolt.breflect = 1;
+  setUpFighter(0, "勇者", 20, 1);
+  give(0, bolt);
+  setUpFighter(1, "魔王", 20, 0);
+  fighters[1].mirrors = 1;
+  play();
+
+  MatchResult expected;
+  expected.sides[0] = {13, false, {{4, 28, 0}}};
+  expected.sides[1] = {-1, true, {{0, 0, 0}}};
+  expected.lastTurn = 4;
+  EXPECT_EQ(result(), expected);
+}
+
+struct EntryCase {
+  const char* label;
+  std::string folder;
+  bool bounded;  // whether some turn reaches the bound on selection cycles
+};
+
+class PlayMatchEntry : public ::testing::TestWithParam<EntryCase> {};
+
+// The entry point writes what the program writes for the same seed; a log
+// that goes nowhere gives the same result and counts the same lines.
+TEST_P(PlayMatchEntry, WritesTheProgramsLogAndTheSameResultForEverySink) {
+  const EntryCase& c = GetParam();
+  constexpr uint32_t kSeed = 20240601;
+  const LoadedRun run = loadRun(c.folder);
+  ASSERT_GE(run.roster.size(), 2u);
+
+  BattleLog memory;
+  openMemoryLog(memory);
+  const MatchResult kept = playMatch(*run.catalogue, run.roster[0], run.roster[1], kSeed, memory);
+  ASSERT_TRUE(closeBattleLog(memory));
+  BattleLog nowhere;
+  const MatchResult unkept =
+      playMatch(*run.catalogue, run.roster[0], run.roster[1], kSeed, nowhere);
+  EXPECT_EQ(kept, unkept);
+  EXPECT_EQ(memory.lines, nowhere.lines);
+  EXPECT_GT(nowhere.lines, 0u);
+  EXPECT_EQ(nowhere.memory, "");
+  EXPECT_EQ(kept.sides[0].skills.size(), static_cast<size_t>(run.catalogue->skillCount));
+  EXPECT_EQ(kept.boundedTurns.empty(), !c.bounded);
+  EXPECT_GE(kept.lastTurn, 1);
+  EXPECT_LE(kept.lastTurn, kTurns);
+
+  test_support::TempDir folder;
+  test_support::writeFile(folder.file(kCatalogueFile),
+                          test_support::readFile(c.folder + "/Skills.xml"));
+  test_support::writeFile(folder.file(kRosterFile),
+                          test_support::readFile(c.folder + "/chara.txt"));
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(runBattle(kSeed, folder.path().string()), 0);
+  const std::string notices = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(test_support::readFile(folder.file(kLogFile)), memory.memory);
+  std::string expectedNotices;
+  for (const int32_t turn : kept.boundedTurns) {
+    expectedNotices += "turn " + std::to_string(turn) + ": stopped after " +
+                       std::to_string(kMaxSelectionCycles) + " selection cycles\n";
+  }
+  EXPECT_EQ(notices, expectedNotices);
+}
+
+const std::string kRoot = std::string(EXAMPLES_DIR) + "/..";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PlayMatchEntry,
+    ::testing::Values(EntryCase{"Example", kRoot + "/examples", false},
+                      EntryCase{"Golden1", std::string(TEST_FIXTURES_DIR) + "/golden/match-1",
+                                false},
+                      EntryCase{"Runaway", kRoot + "/bench/fixtures/runaway", true},
+                      EntryCase{"Flood", kRoot + "/bench/fixtures/flood", true}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace match_test
