@@ -191,6 +191,18 @@ std::string MatchTest::panelAt(int index, int row, int column) const {
   return utf8(ElementNames[fighters[index].panelRows.at(row).at(column)]);
 }
 
+std::vector<std::string> MatchTest::gridOf(int index) const {
+  std::vector<std::string> grid;
+  for (size_t row = 0; row < fighters[index].panelRows.size(); ++row) {
+    std::string text;
+    for (int column = 0; column < kColumns; ++column) {
+      text += panelAt(index, static_cast<int>(row), column);
+    }
+    grid.push_back(text);
+  }
+  return grid;
+}
+
 std::string MatchTest::play() {
   compileCosts(cat);
   playTurns(*match);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ std::string sjis(const std::string& utf8);
 // Shift_JIS to UTF-8. A byte that does not decode is shown as <XX>, so that
 // broken output still compares unequal and prints.
 std::string utf8(const std::string& sjisBytes);
+
+// Cases of a parameterised test that carry a label show it in failure
+// messages instead of raw bytes (a test file says "using match_test::PrintTo;"
+// in its own namespace, where the printer looks), and name their tests by it.
+template <typename Case>
+requires requires(const Case& c) { std::string(c.label); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
+
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.label;
+}
 
 // The expected text of a log: every "\n" becomes the CR LF the log writes.
 std::string crlf(const std::string& text);
@@ -84,6 +97,9 @@ class MatchTest : public CatalogueTest {
 
   // The panel of side index at row and column, as its UTF-8 name.
   std::string panelAt(int index, int row, int column) const;
+
+  // The grid of side index, one UTF-8 text of 50 names per row.
+  std::vector<std::string> gridOf(int index) const;
 
   // Compiles the costs, plays the whole match and returns the log.
   std::string play();

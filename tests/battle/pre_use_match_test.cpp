@@ -11,7 +11,18 @@
 namespace match_test {
 namespace {
 
-using PreUseMatch = MatchTest;
+class PreUseMatch : public MatchTest {
+ protected:
+  // 徴税: while maintained, every chosen action whose first cost holds 火
+  // moves amount hit points from the holder's opponent to the holder.
+  SkillDef& addTax(int32_t amount) {
+    SkillDef& tax = addSkill("税", "徴税");
+    setText(tax.special, "税");
+    setText(tax.option_element, "火");
+    tax.option[0] = amount;
+    return tax;
+  }
+};
 
 // The pitfall fires in each cycle in which 勇者 has chosen, before the use,
 // and whitens the topmost panel that pays; the second use is paid from the
@@ -54,10 +65,7 @@ TEST_F(PreUseMatch, PitfallWhitensThePayingPanelEveryCycle) {
 // its opponent pays twice. The holder's 16 hit points are capped at 10
 // before the damage of the level.
 TEST_F(PreUseMatch, TaxChargesEveryChosenActionAndIsCapped) {
-  SkillDef& tax = addSkill("税", "徴税");
-  setText(tax.special, "税");
-  setText(tax.option_element, "火");
-  tax.option[0] = 3;
+  SkillDef& tax = addTax(3);
   SkillDef& arrow = addSkill("矢", "火矢");
   arrow.level = 1;
   setText(arrow.cost[0], "火");
@@ -100,10 +108,7 @@ TEST_F(PreUseMatch, TaxChargesEveryChosenActionAndIsCapped) {
 // comes only after level 60, so its speed-60 skill still resolves (and its
 // cure does not undo the defeat). 勇者's speed-55 skill never comes.
 TEST_F(PreUseMatch, DefeatBySettlementIsFoundAfterLevelSixty) {
-  SkillDef& tax = addSkill("税", "徴税");
-  setText(tax.special, "税");
-  setText(tax.option_element, "火");
-  tax.option[0] = 5;
+  SkillDef& tax = addTax(5);
   SkillDef& late = addSkill("遅", "遅撃");
   late.speed = 55;
   late.damage = 1;

@@ -10,43 +10,31 @@
 namespace match_test {
 namespace {
 
-using SpeedLevels = MatchTest;
+using match_test::PrintTo;
 
-TEST_F(SpeedLevels, FasterSkillResolvesFirstWhicheverSideUsesIt) {
-  SkillDef& slow = addSkill("遅", "遅い斬り");
-  slow.speed = 10;
-  slow.damage = 3;
-  slow.limited = 1;
-  SkillDef& fast = addSkill("速", "速い突き");
-  fast.speed = 30;
-  fast.damage = 4;
-  fast.limited = 1;
-  setUpFighter(0, "勇者", 20, 1);
-  give(0, slow);
-  setUpFighter(1, "魔王", 30, 1);
-  give(1, fast);
+struct LevelCase {
+  const char* label;
+  int32_t heroSpeed;  // 勇者's 斬撃 deals 3
+  int32_t foeSpeed;   // 魔王's 火炎 deals 5
+  std::string turn;   // the lines of turn 1 between its header and result line
+};
 
-  const std::string expected =
-      "===ターン1===\n"
-      "魔王は速い突きを使用した。\n"
-      "残り行動権は0\n"
-      "勇者に4点のダメージ\n"
-      "勇者は遅い斬りを使用した。\n"
-      "残り行動権は0\n"
-      "魔王に3点のダメージ\n"
-      "勇者 16 VS 魔王 27\n" +
-      quietTurns(2, 50, "勇者 16 VS 魔王 27") + kEndLine + statusBlock("勇者", 16, 20, 1, 0, {}) +
-      statusBlock("魔王", 27, 30, 1, 0, {});
-  EXPECT_TRUE(sameLog(play(), crlf(expected)));
-}
+const std::string kHeroFirst =
+    "勇者は斬撃を使用した。\n残り行動権は0\n魔王に3点のダメージ\n"
+    "魔王は火炎を使用した。\n残り行動権は0\n勇者に5点のダメージ\n";
 
-TEST_F(SpeedLevels, EqualSpeedsAnnounceBothBeforeEitherEffect) {
+class SpeedLevels : public MatchTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// The faster skill resolves first whichever side uses it, down to the last
+// level; at one level both announcements come before either side's effects.
+TEST_P(SpeedLevels, ResolveFromTheFastestLevelDown) {
+  const LevelCase& c = GetParam();
   SkillDef& slash = addSkill("斬", "斬撃");
-  slash.speed = 20;
+  slash.speed = c.heroSpeed;
   slash.damage = 3;
   slash.limited = 1;
   SkillDef& flame = addSkill("炎", "火炎");
-  flame.speed = 20;
+  flame.speed = c.foeSpeed;
   flame.damage = 5;
   flame.limited = 1;
   setUpFighter(0, "勇者", 20, 1);
@@ -54,19 +42,25 @@ TEST_F(SpeedLevels, EqualSpeedsAnnounceBothBeforeEitherEffect) {
   setUpFighter(1, "魔王", 30, 1);
   give(1, flame);
 
-  const std::string expected =
-      "===ターン1===\n"
-      "勇者は斬撃を使用した。\n"
-      "魔王は火炎を使用した。\n"
-      "残り行動権は0\n"
-      "魔王に3点のダメージ\n"
-      "残り行動権は0\n"
-      "勇者に5点のダメージ\n"
-      "勇者 15 VS 魔王 27\n" +
-      quietTurns(2, 50, "勇者 15 VS 魔王 27") + kEndLine + statusBlock("勇者", 15, 20, 1, 0, {}) +
-      statusBlock("魔王", 27, 30, 1, 0, {});
+  const std::string expected = "===ターン1===\n" + c.turn + "勇者 15 VS 魔王 27\n" +
+                               quietTurns(2, 50, "勇者 15 VS 魔王 27") + kEndLine +
+                               statusBlock("勇者", 15, 20, 1, 0, {}) +
+                               statusBlock("魔王", 27, 30, 1, 0, {});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, SpeedLevels,
+    ::testing::Values(
+        LevelCase{"FasterSecondSide", 10, 30,
+                  "魔王は火炎を使用した。\n残り行動権は0\n勇者に5点のダメージ\n"
+                  "勇者は斬撃を使用した。\n残り行動権は0\n魔王に3点のダメージ\n"},
+        LevelCase{"FasterFirstSide", 30, 10, kHeroFirst},
+        LevelCase{"FirstAndLastLevel", kFirstSpeedLevel, kLastSpeedLevel, kHeroFirst},
+        LevelCase{"EqualSpeeds", 20, 20,
+                  "勇者は斬撃を使用した。\n魔王は火炎を使用した。\n"
+                  "残り行動権は0\n魔王に3点のダメージ\n残り行動権は0\n勇者に5点のダメージ\n"}),
+    caseName<LevelCase>);
 
 // A speed that is no level: the skill is chosen (a right and a use of the
 // turn are spent) but never announced, never resolved and never consumed.

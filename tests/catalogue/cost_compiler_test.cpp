@@ -29,10 +29,23 @@ TEST_F(CostCompiler, TokensCompileToTheirElementCodes) {
   EXPECT_EQ(SkillTable[0].costCodes[1][1], Wind);
 }
 
-TEST_F(CostCompiler, WhiteCompilesToFive) {
-  loadAndCompile(cat, skill("剣", "<cost>白</cost>"));
-  EXPECT_EQ(SkillTable[0].costCodes[0][0], White);
-  EXPECT_EQ(White, 5);
+// Each of the six names compiles to its own code, the one whose name the
+// status block shows for it: a table out of order would swap elements.
+TEST_F(CostCompiler, EachElementNameCompilesToTheCodeThatNamesIt) {
+  const struct {
+    const char* name;
+    Element code;
+  } kNames[] = {{"剣", Sword}, {"火", Fire}, {"水", Water},
+                {"地", Earth}, {"風", Wind}, {"白", White}};
+  std::string body;
+  for (const auto& n : kNames) body += skill(n.name, std::string("<cost>") + n.name + "</cost>");
+  loadAndCompile(cat, body);
+  for (int i = 0; i < kElementCount; ++i) {
+    SCOPED_TRACE(kNames[i].name);
+    const int32_t code = SkillTable[i].costCodes[0][0];
+    EXPECT_EQ(code, kNames[i].code);
+    EXPECT_STREQ(ElementNames[code], SkillTable[i].cost[0]);
+  }
 }
 
 TEST_F(CostCompiler, UnfilledEntriesReadAsSword) {

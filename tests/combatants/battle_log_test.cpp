@@ -10,7 +10,7 @@
 namespace {
 
 using combatants_test::readFile;
-using combatants_test::TempFolder;
+using test_support::TempDir;
 
 // A log on a fresh temporary file or in memory; bytes() closes it and gives
 // what it holds. Both kinds must hold the same bytes.
@@ -32,7 +32,7 @@ class BattleLogSink : public ::testing::TestWithParam<LogKind> {
     return GetParam() == LogKind::File ? readFile(path) : log.memory;
   }
 
-  TempFolder folder;
+  TempDir folder;
   std::string path = folder.file("resultia.txt");
   BattleLog log;
 };
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BattleLogSink, ::testing::Values(LogKind::File, 
                          });
 
 TEST(BattleLogFailure, OpenInAMissingFolderFails) {
-  TempFolder folder;
+  TempDir folder;
   BattleLog log;
   EXPECT_FALSE(openBattleLog(log, folder.file("no such folder/resultia.txt")));
   EXPECT_EQ(log.file, nullptr);
@@ -142,7 +142,7 @@ TEST(BattleLogFailure, AFullDeviceIsNoticed) {
 // Every kind counts the line feeds of the formats, none of the arguments;
 // a log that goes nowhere counts them too and keeps nothing.
 TEST(BattleLogLines, EveryKindCountsTheLineFeedsOfTheFormats) {
-  TempFolder folder;
+  TempDir folder;
   BattleLog logs[3];
   ASSERT_TRUE(openBattleLog(logs[0], folder.file("resultia.txt")));
   openMemoryLog(logs[1]);

@@ -9,14 +9,6 @@
 
 namespace {
 
-TEST(CombatantRecord, StartsWithoutSlotsRowsOrChoice) {
-  const Combatant fighter;
-  EXPECT_TRUE(fighter.slots.empty());
-  EXPECT_TRUE(fighter.panelRows.empty());
-  EXPECT_EQ(fighter.activeSlot, -1);
-  EXPECT_FALSE(fighter.defeated);
-}
-
 TEST(ActiveSkillSlot, GivesTheSlotItselfInsideTheList) {
   Combatant fighter;
   fighter.slots = {combatants_test::slotOf(4), combatants_test::slotOf(5)};

@@ -9,7 +9,7 @@ namespace combatants_test {
 
 std::string toSjis(const std::string& utf8) { return match_test::sjis(utf8); }
 
-void setText(char (&field)[kTextSize], const std::string& bytes) {
+void setBytes(char (&field)[kTextSize], const std::string& bytes) {
   if (bytes.size() > static_cast<size_t>(kMaxTextBytes)) throw std::length_error(bytes);
   std::memset(field, 0, sizeof field);
   std::memcpy(field, bytes.data(), bytes.size());

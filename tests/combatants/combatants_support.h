@@ -12,12 +12,12 @@ namespace combatants_test {
 // The Shift_JIS bytes of a UTF-8 text, so that tests can be written readably.
 std::string toSjis(const std::string& utf8);
 
-// Temporary folders and whole-file reads are the suite's shared ones.
+// Whole-file reads are the suite's shared ones.
 using test_support::readFile;
-using TempFolder = test_support::TempDir;
 
-// Writes a text into a fixed catalogue text field.
-void setText(char (&field)[kTextSize], const std::string& bytes);
+// Writes Shift_JIS bytes into a fixed catalogue text field (match_test::setText
+// takes UTF-8 text).
+void setBytes(char (&field)[kTextSize], const std::string& bytes);
 
 // A slot for catalogue skill index with the given maintained flag.
 SkillSlot slotOf(int32_t skill, int32_t kept = 0);

@@ -11,8 +11,8 @@
 
 namespace {
 
-using combatants_test::TempFolder;
 using combatants_test::toSjis;
+using test_support::TempDir;
 
 const std::string kRosterName = "chara.txt";
 
@@ -225,7 +225,7 @@ TEST(RosterLoad, ShortFileNamesItselfWithoutItsFolder) {
 }
 
 TEST(RosterLoad, MissingOrUnreadableFileIsNotFound) {
-  TempFolder folder;
+  TempDir folder;
   const std::string unreadable[] = {folder.file("chara.txt"),  // absent
                                     folder.path().string()};   // a folder opens but reads nothing
   for (const std::string& path : unreadable) {

@@ -10,7 +10,10 @@
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
+#include "combatants/battle_log.h"
 #include "combatants/combatants_support.h"
+#include "combatants/status_display.h"
+#include "match_fixture.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ using ConsumeUse = CatalogueTest;
 using EraseActiveSlot = CatalogueTest;
 using ReleaseFirstKept = CatalogueTest;
 
-using combatants_test::setText;
+using combatants_test::setBytes;
 using combatants_test::slotOf;
 using combatants_test::toSjis;
 
@@ -71,7 +74,7 @@ class InitCombatant : public CatalogueTest {
     const std::string shortnames[] = {kFire, kWater, kFire, kEarth};
     std::string index;
     for (int j = 0; j < 4; ++j) {
-      setText(SkillTable[j].shortname, shortnames[j]);
+      setBytes(SkillTable[j].shortname, shortnames[j]);
       index += shortnames[j];
     }
     std::memcpy(ShortnameIndex, index.data(), index.size());
@@ -94,45 +97,30 @@ TEST_F(InitCombatant, LooksUpTheIndexNotTheShortnameField) {
   resetCatalogue(3);
   const std::string index = kFire + kWater + kWater + kEarth;
   std::memcpy(ShortnameIndex, index.data(), index.size());
-  setText(SkillTable[2].shortname, kEarth);
+  setBytes(SkillTable[2].shortname, kEarth);
 
   Combatant fighter;
   initCombatant(cat, fighter, 10, 1, 1, "x", (kWater + kEarth).c_str());
   EXPECT_EQ(skillsOf(fighter), (std::vector<int32_t>{1, 2}));
 }
 
-TEST_F(InitCombatant, FillsTheRecordAndLeavesActiveSlotAlone) {
+// A side set up from a roster entry shows the entry in its status block:
+// hit points at their maximum (negative ones too), rights, sense and a name
+// of the full 99 bytes, then the skills it learnt. The block is where every
+// field of the entry reaches the log.
+TEST_F(InitCombatant, ShowsTheEntryInItsStatusBlock) {
   learningCatalogue();
-  SkillTable[1].maxuse = 3;
-  SkillTable[1].limited = 2;
+  setBytes(SkillTable[1].name, toSjis("水の矢"));
+  const std::string name = "勇者" + std::string(kMaxTextBytes - 4, 'n');
   Combatant fighter;
-  fighter.activeSlot = 7;
-  fighter.actionDebt = 4;
-  fighter.rumors = 3;
-  fighter.mirrors = 2;
-  fighter.defeated = true;
-  const std::string name = toSjis("勇者") + std::string(kMaxTextBytes - 4, 'n');
+  initCombatant(cat, fighter, -30, 2, 4, toSjis(name).c_str(), kWater.c_str());
 
-  initCombatant(cat, fighter, -30, 2, 4, name.c_str(), kWater.c_str());
-
-  EXPECT_EQ(fighter.hp, -30);
-  EXPECT_EQ(fighter.maxHp, -30);
-  EXPECT_EQ(fighter.moves, 2);
-  EXPECT_EQ(fighter.sense, 4);
-  EXPECT_EQ(std::string(fighter.name), name);
-  EXPECT_FALSE(fighter.defeated);
-  EXPECT_EQ(fighter.actionDebt, 0);
-  EXPECT_EQ(fighter.rumors, 0);
-  EXPECT_EQ(fighter.mirrors, 0);
-  EXPECT_EQ(fighter.activeSlot, 7);
-  ASSERT_EQ(fighter.slots.size(), 1u);
-  const SkillSlot& slot = fighter.slots[0];
-  EXPECT_EQ(slot.skill, 1);
-  EXPECT_EQ(slot.usesPerTurn, 3);
-  EXPECT_EQ(slot.usesLeft, 2);
-  EXPECT_EQ(slot.poison, 0);
-  EXPECT_EQ(slot.usedThisTurn, 0);
-  EXPECT_EQ(slot.kept, 0);
+  BattleLog log;
+  openMemoryLog(log);
+  printStatus(log, cat, fighter);
+  ASSERT_TRUE(closeBattleLog(log));
+  EXPECT_EQ(log.memory,
+            toSjis(match_test::crlf(match_test::statusBlock(name, -30, -30, 2, 4, {"水の矢"}))));
 }
 
 // Catalogue of the acquisition tests: 火 twice (skills 0 and 3), a
@@ -143,7 +131,7 @@ class AcquireSkillTest : public CatalogueTest {
   void SetUp() override {
     resetCatalogue(4);
     const std::string shortnames[] = {kFire, kWater + kWater, kWater, kFire, kWind};
-    for (int j = 0; j < 5; ++j) setText(SkillTable[j].shortname, shortnames[j]);
+    for (int j = 0; j < 5; ++j) setBytes(SkillTable[j].shortname, shortnames[j]);
     SkillTable[0].maxuse = 2;
     SkillTable[0].limited = 5;
   }

@@ -16,10 +16,10 @@ namespace {
 using StatusDisplay = CatalogueTest;
 
 using combatants_test::readFile;
-using combatants_test::setText;
+using combatants_test::setBytes;
 using combatants_test::slotOf;
-using combatants_test::TempFolder;
 using combatants_test::toSjis;
+using test_support::TempDir;
 
 SkillSlot poisoned(int32_t skill, int32_t kept, int32_t poison) {
   SkillSlot slot = slotOf(skill, kept);
@@ -136,11 +136,11 @@ const StatusCase kStatusCases[] = {
 
 TEST_F(StatusDisplay, WritesTheBlockByteForByte) {
   resetCatalogue(3);
-  setText(SkillTable[0].name, toSjis("火の玉"));
-  setText(SkillTable[1].name, toSjis("鉄壁"));
-  setText(SkillTable[2].name, "Plain");
+  setBytes(SkillTable[0].name, toSjis("火の玉"));
+  setBytes(SkillTable[1].name, toSjis("鉄壁"));
+  setBytes(SkillTable[2].name, "Plain");
   // The shortname is not what the block shows.
-  setText(SkillTable[0].shortname, toSjis("火"));
+  setBytes(SkillTable[0].shortname, toSjis("火"));
 
   for (const StatusCase& c : kStatusCases) {
     SCOPED_TRACE(c.label);
@@ -148,7 +148,7 @@ TEST_F(StatusDisplay, WritesTheBlockByteForByte) {
     openMemoryLog(log);
 
     Combatant fighter;
-    setText(fighter.name, toSjis(c.name));
+    setBytes(fighter.name, toSjis(c.name));
     fighter.hp = c.hp;
     fighter.maxHp = c.maxHp;
     fighter.moves = c.moves;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,7 @@ struct AlchemyCase {
   std::vector<std::string> after;  // 勇者's grid afterwards
 };
 
-// Shown in test names and failure messages instead of raw bytes.
-void PrintTo(const AlchemyCase& c, std::ostream* os) { *os << c.label; }
+using match_test::PrintTo;
 
 class Alchemy : public MatchTest, public ::testing::WithParamInterface<AlchemyCase> {};
 
@@ -39,18 +37,8 @@ TEST_P(Alchemy, ConvertsTheNextColumnOrSaysThereIsNoPanel) {
   startAndChoose(c.turn);
   resolveLevel(0);
   EXPECT_TRUE(sameLog(logText(), crlf("勇者は錬金を使用した。\n残り行動権は0\n" + c.lines)));
-  std::vector<std::string> after;
-  for (size_t row = 0; row < fighters[0].panelRows.size(); ++row) {
-    std::string text;
-    for (int column = 0; column < kColumns; ++column) {
-      text += panelAt(0, static_cast<int>(row), column);
-    }
-    after.push_back(text);
-  }
-  EXPECT_EQ(after, c.after);
+  EXPECT_EQ(gridOf(0), c.after);
 }
-
-std::string caseName(const ::testing::TestParamInfo<AlchemyCase>& info) { return info.param.label; }
 
 // In turn 1 the next column is column 1; column 0 is never touched.
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {panelRow("", "剣")},
                                   "剣パネルを火に変えた。\naでないパネルが無い\n",
                                   {panelRow("剣火", "剣")}}),
-    caseName);
+    caseName<AlchemyCase>);
 
 }  // namespace
 }  // namespace match_test

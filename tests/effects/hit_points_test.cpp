@@ -93,8 +93,7 @@ struct DamageCase {
   int32_t hpAfter;  // from 20 of 30
 };
 
-// Shown in test names and failure messages instead of raw bytes.
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
+using match_test::PrintTo;
 
 class DamageLine : public MatchTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -123,17 +122,13 @@ TEST_P(DamageLine, ShowsTheDamageTaken) {
   EXPECT_FALSE(fighters[1].defeated);
 }
 
-std::string damageName(const ::testing::TestParamInfo<DamageCase>& info) {
-  return info.param.label;
-}
-
 INSTANTIATE_TEST_SUITE_P(Amounts, DamageLine,
                          ::testing::Values(DamageCase{"PreventZeroStopsAll", {0}, 5, 0, 20},
                                            DamageCase{"RoundedAfterEachSlot", {50, 50}, 10, 2, 18},
                                            DamageCase{"NegativeRaisesHitPoints", {}, -4, -4, 24},
                                            DamageCase{
                                                "NegativeTruncatesTowardZero", {50}, -5, -2, 22}),
-                         damageName);
+                         caseName<DamageCase>);
 
 struct CureCase {
   int32_t hp, cure, line, hpAfter;  // of 10
@@ -164,56 +159,48 @@ INSTANTIATE_TEST_SUITE_P(Amounts, CureLine,
                                            CureCase{7, 2, 2, 9},
                                            CureCase{7, -3, -3, 4}));  // a negative cure hurts
 
-// 必殺 defeats 魔王 at level 10; 魔王's own action of the same level still
-// resolves and defeats 勇者 too. The match ends after the level: no result
-// line, and no line names a loser.
-TEST_F(HitPoints, DefeatEndsTheMatchAfterTheWholeLevel) {
+struct DefeatCase {
+  const char* label;
+  int32_t counterSpeed;   // 必殺 resolves at level 10
+  std::string afterBlow;  // the lines after 魔王's damage line
+  int32_t heroHp;         // at the end, of 3
+};
+
+class Defeat : public MatchTest, public ::testing::WithParamInterface<DefeatCase> {};
+
+// 必殺 defeats 魔王 at level 10. 魔王's 反撃 of the same level still resolves
+// (and defeats 勇者 too); one level lower it never comes. Either way the
+// match ends after the level: no result line, and no line names a loser.
+TEST_P(Defeat, EndsTheMatchAfterTheWholeLevel) {
+  const DefeatCase& c = GetParam();
   SkillDef& finisher = addSkill("必", "必殺");
   finisher.speed = 10;
   finisher.damage = 50;
   SkillDef& counter = addSkill("返", "反撃");
-  counter.speed = 10;
+  counter.speed = c.counterSpeed;
   counter.damage = 3;
   setUpFighter(0, "勇者", 3, 1);
   give(0, finisher);
   setUpFighter(1, "魔王", 5, 1);
   give(1, counter);
 
-  const std::string expected =
-      "===ターン1===\n"
-      "勇者は必殺を使用した。\n"
-      "魔王は反撃を使用した。\n"
-      "残り行動権は0\n"
-      "魔王に50点のダメージ\n"
-      "残り行動権は0\n"
-      "勇者に3点のダメージ\n" +
-      kEndLine + statusBlock("勇者", 0, 3, 1, 0, {"必殺"}) +
-      statusBlock("魔王", -45, 5, 1, 0, {"反撃"});
+  const std::string announced = c.counterSpeed == 10
+                                    ? "勇者は必殺を使用した。\n魔王は反撃を使用した。\n"
+                                    : "勇者は必殺を使用した。\n";
+  const std::string expected = "===ターン1===\n" + announced +
+                               "残り行動権は0\n"
+                               "魔王に50点のダメージ\n" +
+                               c.afterBlow + kEndLine +
+                               statusBlock("勇者", c.heroHp, 3, 1, 0, {"必殺"}) +
+                               statusBlock("魔王", -45, 5, 1, 0, {"反撃"});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
 
-// The same defeat with 魔王's action one level lower: it never comes.
-TEST_F(HitPoints, DefeatSkipsTheLowerLevels) {
-  SkillDef& finisher = addSkill("必", "必殺");
-  finisher.speed = 10;
-  finisher.damage = 50;
-  SkillDef& counter = addSkill("返", "反撃");
-  counter.speed = 5;
-  counter.damage = 3;
-  setUpFighter(0, "勇者", 3, 1);
-  give(0, finisher);
-  setUpFighter(1, "魔王", 5, 1);
-  give(1, counter);
-
-  const std::string expected =
-      "===ターン1===\n"
-      "勇者は必殺を使用した。\n"
-      "残り行動権は0\n"
-      "魔王に50点のダメージ\n" +
-      kEndLine + statusBlock("勇者", 3, 3, 1, 0, {"必殺"}) +
-      statusBlock("魔王", -45, 5, 1, 0, {"反撃"});
-  EXPECT_TRUE(sameLog(play(), crlf(expected)));
-}
+INSTANTIATE_TEST_SUITE_P(Levels, Defeat,
+                         ::testing::Values(DefeatCase{"SameLevelStillResolves", 10,
+                                                      "残り行動権は0\n勇者に3点のダメージ\n", 0},
+                                           DefeatCase{"LowerLevelsAreSkipped", 5, "", 3}),
+                         caseName<DefeatCase>);
 
 }  // namespace
 }  // namespace match_test

@@ -16,6 +16,8 @@
 namespace match_test {
 namespace {
 
+using match_test::PrintTo;
+
 class Modifiers : public MatchTest {
  protected:
   // 勇者 holds skill; 魔王 is the target with hp of maxHp.
@@ -109,9 +111,6 @@ struct HistoryCase {
 };
 
 // Shown in test names and failure messages instead of raw bytes.
-void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.label; }
-
-std::string caseName(const ::testing::TestParamInfo<HistoryCase>& info) { return info.param.label; }
 
 class HistoryModifier : public Modifiers, public ::testing::WithParamInterface<HistoryCase> {
  protected:
@@ -144,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"OnlyThePreviousTurnCounts", 3, 0, {{0, 1, 0}}, 2},
                       HistoryCase{"AnotherSkillDoesNotCount", 2, 0, {{0, 0, 0}, {1, 0, 0}}, 2},
                       HistoryCase{"LastTurn", 50, 0, {{1, 1, 48}}, 7}),
-    caseName);
+    caseName<HistoryCase>);
 
 class EruptionModifier : public HistoryModifier {};
 
@@ -163,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"NegativeWindowAlwaysAdds", 1, -1, {{0, 1, 0}, {1, 1, 0}}, 7},
                       HistoryCase{"WholeMatchWindow", 50, 49, {{0, 1, 0}}, 2},
                       HistoryCase{"AnotherSkillDoesNotCount", 4, 3, {{0, 0, 3}, {1, 0, 2}}, 7}),
-    caseName);
+    caseName<HistoryCase>);
 
 // Both sides use the same 噴火 skill at one level: neither sees the other's
 // use, as both modifiers run before either use is counted. In the second
@@ -209,7 +208,6 @@ struct RainCase {
 };
 
 // Shown in test names and failure messages instead of raw bytes.
-void PrintTo(const RainCase& c, std::ostream* os) { *os << c.label; }
 
 class RainModifier : public Modifiers, public ::testing::WithParamInterface<RainCase> {};
 
@@ -235,15 +233,13 @@ TEST_P(RainModifier, WhitensTheWindowAndAddsPerPanel) {
   }
 }
 
-std::string rainName(const ::testing::TestParamInfo<RainCase>& info) { return info.param.label; }
-
 INSTANTIATE_TEST_SUITE_P(
     Windows, RainModifier,
     ::testing::Values(RainCase{"FireOverTwoColumns", "火火", 2, 10, {"火白白", "水水白", "火地白"}},
                       RainCase{"FireThenWhite", "火白", 2, 22, {"火白白", "水水白", "火地白"}},
                       RainCase{"WaterOverThreeColumns", "水", 3, 7, {"火火火", "白白火", "火地白"}},
                       RainCase{"NoWindow", "火", 0, 1, {"火火火", "水水火", "火地白"}}),
-    rainName);
+    caseName<RainCase>);
 
 struct AmplifyCase {
   const char* label;
@@ -253,7 +249,6 @@ struct AmplifyCase {
 };
 
 // Shown in test names and failure messages instead of raw bytes.
-void PrintTo(const AmplifyCase& c, std::ostream* os) { *os << c.label; }
 
 class AmplifyModifier : public Modifiers, public ::testing::WithParamInterface<AmplifyCase> {};
 
@@ -275,17 +270,13 @@ TEST_P(AmplifyModifier, AddsWhenTheColumnHoldsEveryNamedPanel) {
   for (int row = 0; row < 3; ++row) EXPECT_EQ(panelAt(0, row, 0), row < 2 ? "火" : "水");
 }
 
-std::string amplifyName(const ::testing::TestParamInfo<AmplifyCase>& info) {
-  return info.param.label;
-}
-
 INSTANTIATE_TEST_SUITE_P(Tallies, AmplifyModifier,
                          ::testing::Values(AmplifyCase{"AllPresent", "火火水", false, 5},
                                            AmplifyCase{"OneFireShort", "火火火", false, 1},
                                            AmplifyCase{"OneWaterShort", "水水", false, 1},
                                            AmplifyCase{"EmptyAlwaysHolds", "", false, 5},
                                            AmplifyCase{"OddByteIgnored", "火水", true, 5}),
-                         amplifyName);
+                         caseName<AmplifyCase>);
 
 }  // namespace
 }  // namespace match_test

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,7 @@ struct NaturalisationCase {
   std::vector<std::string> after;  // 魔王's grid afterwards
 };
 
-// Shown in test names and failure messages instead of raw bytes.
-void PrintTo(const NaturalisationCase& c, std::ostream* os) { *os << c.label; }
+using match_test::PrintTo;
 
 class Naturalisation : public MatchTest,
                        public ::testing::WithParamInterface<NaturalisationCase> {};
@@ -42,19 +40,7 @@ TEST_P(Naturalisation, WhitensTheNextColumnOrSaysThereIsNoPanel) {
   startAndChoose(c.turn);
   resolveLevel(0);
   EXPECT_TRUE(sameLog(logText(), crlf("勇者は帰化を使用した。\n残り行動権は0\n" + c.lines)));
-  std::vector<std::string> after;
-  for (size_t row = 0; row < fighters[1].panelRows.size(); ++row) {
-    std::string text;
-    for (int column = 0; column < kColumns; ++column) {
-      text += panelAt(1, static_cast<int>(row), column);
-    }
-    after.push_back(text);
-  }
-  EXPECT_EQ(after, c.after);
-}
-
-std::string caseName(const ::testing::TestParamInfo<NaturalisationCase>& info) {
-  return info.param.label;
+  EXPECT_EQ(gridOf(1), c.after);
 }
 
 // In turn 1 the next column is column 1; the 火 of column 0 stays.
@@ -94,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {panelRow("", "火")},
                            "火パネルが無い。\n魔王に1点のダメージ\n",
                            {panelRow("", "火")}}),
-    caseName);
+    caseName<NaturalisationCase>);
 
 }  // namespace
 }  // namespace match_test
