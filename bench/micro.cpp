@@ -16,12 +16,15 @@
 #include <string>
 #include <system_error>
 
+#include "battle/match.h"
 #include "battle/run_battle.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_reader.h"
 #include "catalogue/xml_library.h"
+#include "combatants/battle_log.h"
+#include "combatants/roster.h"
 
 namespace fs = std::filesystem;
 
@@ -202,6 +205,40 @@ void BM_Match_Flood(benchmark::State& state) {
   runMatches(state, kFixtures / "flood" / "Skills.xml", kFixtures / "flood" / "chara.txt", true);
 }
 BENCHMARK(BM_Match_Flood)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One match through the entry point on a catalogue and roster loaded once,
+// as a batch of matches plays them: into a memory log, or into a log that
+// goes nowhere and formats nothing. The seed changes with each match.
+void playInProcess(benchmark::State& state, bool keepLog) {
+  auto catalogue = std::make_unique<Catalogue>();
+  setSkillDefaults(*catalogue);
+  std::string error;
+  Roster roster;
+  if (!loadSkills((kFixtures / "skills-100.xml").string(), *catalogue, error) ||
+      loadRoster((kFixtures / "chara-100.txt").string(), roster, error) != RosterStatus::Loaded) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  compileCosts(*catalogue);
+  uint32_t seed = kSeed;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    BattleLog log;
+    if (keepLog) openMemoryLog(log);
+    const MatchResult result = playMatch(*catalogue, roster[0], roster[1], seed++, log);
+    closeBattleLog(log);
+    bytes += log.memory.size();
+    benchmark::DoNotOptimize(result.lastTurn);
+  }
+  state.counters["log_bytes"] = benchmark::Counter(
+      static_cast<double>(bytes), benchmark::Counter::kAvgIterations, benchmark::Counter::kIs1024);
+}
+
+void BM_PlayMatch_MemoryLog(benchmark::State& state) { playInProcess(state, true); }
+BENCHMARK(BM_PlayMatch_MemoryLog)->Unit(benchmark::kMillisecond);
+
+void BM_PlayMatch_NoLog(benchmark::State& state) { playInProcess(state, false); }
+BENCHMARK(BM_PlayMatch_NoLog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
