@@ -40,6 +40,19 @@ bool sameIgnoringCase(const std::string& a, const char* b) {
 
 bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// Bytes of the sequence that a lead byte starts, as the parser's decoder
+// counts them: also the leads that can start no valid sequence (0xF5 to
+// 0xFF) claim a length. 0 for a byte that starts nothing.
+size_t sequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2) return 0;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  if (lead < 0xF8) return 4;
+  if (lead < 0xFC) return 5;
+  return 6;
+}
+
 }  // namespace
 
 bool readAsUtf8(const char* data, size_t size) {
@@ -57,31 +70,27 @@ size_t firstInvalidUtf8(const char* data, size_t size) {
   size_t i = 0;
   while (i < size) {
     const unsigned char lead = bytes[i];
-    if (lead < 0x80) {
+    const size_t length = sequenceLength(lead);
+    if (length == 1) {
       ++i;
       continue;
     }
+    if (length == 0) return i;
+    // The parser drops a sequence that the end of the input cuts short,
+    // whatever its bytes; so does this check.
+    if (i + length > size) return kNoInvalidByte;
     // The range of the second byte follows from the lead; the rest are
     // plain continuation bytes.
-    size_t length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;   // overlong
-      if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;   // overlong
-      if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-    } else {
-      return i;
-    }
-    if (i + 1 >= size || bytes[i + 1] < low || bytes[i + 1] > high) return i;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    if (length > 4 || lead > 0xF4) return i;
+    if (bytes[i + 1] < low || bytes[i + 1] > high) return i;
     for (size_t k = 2; k < length; ++k) {
-      if (i + k >= size || !continuation(bytes[i + k])) return i;
+      if (!continuation(bytes[i + k])) return i;
     }
     i += length;
   }

@@ -18,7 +18,8 @@ bool readAsUtf8(const char* data, size_t size);
 
 // The offset of the first byte that does not belong to a well-formed UTF-8
 // sequence (no overlong forms, no surrogates, nothing beyond U+10FFFF), or
-// kNoInvalidByte.
+// kNoInvalidByte. Judged as the parser's decoder judges: a sequence cut
+// short by the end of the input is dropped, not invalid.
 size_t firstInvalidUtf8(const char* data, size_t size);
 
 // Line and column of the character that starts at offset, counted as the
