@@ -96,14 +96,14 @@ void parseCatalogue(const char* data, size_t size, const std::string& displayNam
   try {
     parseBytes(data, parsed, displayName, skills);
   } catch (const CatalogueFault& fault) {
+    // A text found too long came before whatever stopped the parse.
+    skills.throwTextCutShort();
     if (invalid != kNoInvalidByte) {
       const TextPosition at = positionOf(data, invalid);
       if (fault.line == 0 || std::tie(fault.line, fault.column) >= std::tie(at.line, at.column)) {
         throw invalidUtf8(data, invalid);
       }
     }
-    // A text found too long came before whatever stopped the parse.
-    skills.throwTextCutShort();
     throw;
   }
   if (invalid != kNoInvalidByte) throw invalidUtf8(data, invalid);

@@ -220,6 +220,10 @@ TEST(SkillReaderFaults, AFaultBeforeAnInvalidByteIsStillThatFault) {
       containsText,
       rejection(catalogue(skill("剣", "<name>" + std::string(100, 'n') + "</name>\xFF"))),
       "line 2, column 144: skill 1: the text of 'name' is 100 bytes");
+  // Also when the text is still open at the bad byte.
+  EXPECT_PRED_FORMAT2(containsText,
+                      rejection(catalogue(skill("剣", "<name>" + std::string(100, 'n') + "\xFF"))),
+                      "line 2, column 144: skill 1: the text of 'name' is at least 100 bytes");
 }
 
 TEST(SkillReaderFaults, OtherEncodingsAreReportedByTheParserAtTheirPlace) {
