@@ -100,7 +100,7 @@ void parseCatalogue(const char* data, size_t size, const std::string& displayNam
     skills.throwTextCutShort();
     if (invalid != kNoInvalidByte) {
       const TextPosition at = positionOf(data, invalid);
-      if (fault.line == 0 || std::tie(fault.line, fault.column) >= std::tie(at.line, at.column)) {
+      if (std::tie(fault.line, fault.column) >= std::tie(at.line, at.column)) {
         throw invalidUtf8(data, invalid);
       }
     }
