@@ -11,6 +11,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 
+#include "catalogue/shift_jis.h"
 #include "catalogue/skill_reader.h"
 
 namespace {

@@ -1,11 +1,13 @@
 // The reader reads the catalogue's own bytes only: no external DTD, no
-// external entity, no schema, and a bounded number of entity expansions.
+// external entity, no schema; and it keeps a document within bounds: its
+// nesting depth, its expanded text, the size and number of its entities.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
+#include "catalogue/xml_guards.h"
 #include "catalogue_test_support.h"
 
 namespace {
@@ -95,6 +97,78 @@ TEST(SafeXml, ModestInternalEntitiesStillWork) {
   ASSERT_TRUE(loadText(xml, error)) << error;
   EXPECT_EQ(skillCount, 100);
   EXPECT_STREQ(SkillTable[99].name, "&");
+}
+
+// A document of depth elements nested in one another around the catalogue
+// "<skill>" at its core.
+std::string nested(int depth) {
+  std::string xml;
+  xml.reserve(static_cast<size_t>(depth) * 8);
+  for (int i = 0; i < depth - 2; ++i) xml += "<a>";
+  xml += skill("剣");
+  for (int i = 0; i < depth - 2; ++i) xml += "</a>";
+  return xml;
+}
+
+TEST(SafeXml, NestingIsBoundedAndRejectedWhereItGoesTooDeep) {
+  std::string error;
+  // The skill and its shortname are two of the levels; the message points
+  // behind the start tag of the one too deep.
+  ASSERT_TRUE(loadText(nested(kMaxXmlDepth), error)) << error;
+  EXPECT_EQ(skillCount, 1);
+  const std::string message = rejection("\n" + nested(kMaxXmlDepth + 1));
+  EXPECT_EQ(message,
+            "Skills.xml: line 2, column 208: elements nested more than 64 deep (a "
+            "catalogue needs four or five levels)");
+  // A million levels are rejected at the 65th, before the parser goes deeper.
+  EXPECT_PRED_FORMAT2(containsText, rejection(nested(1000000)),
+                      "line 1, column 196: elements nested more than 64 deep");
+}
+
+// A document whose text between elements is units characters of white space.
+std::string withWhiteSpace(uint64_t units, const std::string& dtd = "") {
+  return dtd + "<root>" + std::string(units, ' ') + skill("剣") + "</root>";
+}
+
+TEST(SafeXml, ExpandedTextIsBounded) {
+  std::string error;
+  // All of it counts: white space between elements too, and every piece.
+  ASSERT_TRUE(loadText(withWhiteSpace(kMaxXmlTextUnits - 2), error)) << error;
+  EXPECT_PRED_FORMAT2(containsText, rejection(withWhiteSpace(kMaxXmlTextUnits + 1)),
+                      "more than 8388608 characters of text, entities expanded");
+  // White space that a grammar makes ignorable also counts.
+  const std::string grammar =
+      "<!DOCTYPE root [<!ELEMENT root (skill)*><!ELEMENT skill (shortname)>"
+      "<!ELEMENT shortname (#PCDATA)>]>";
+  EXPECT_PRED_FORMAT2(containsText, rejection(withWhiteSpace(kMaxXmlTextUnits + 1, grammar)),
+                      "more than 8388608 characters of text");
+}
+
+std::string entityDocument(size_t valueUnits, int references, const std::string& where) {
+  std::string xml = "<!DOCTYPE root [<!ENTITY e \"" + std::string(valueUnits, 'x') + "\">]>";
+  std::string refs;
+  for (int i = 0; i < references; ++i) refs += "&e;";
+  if (where == "attribute") return xml + "<root a=\"" + refs + "\">" + skill("剣") + "</root>";
+  return xml + "<root>" + refs + skill("剣") + "</root>";
+}
+
+TEST(SafeXml, EntityValuesAreBoundedWhereTheyAreDeclared) {
+  std::string error;
+  ASSERT_TRUE(loadText(entityDocument(kMaxEntityUnits, 3, "text"), error)) << error;
+  EXPECT_EQ(rejection(entityDocument(kMaxEntityUnits + 1, 3, "text")),
+            "Skills.xml: line 1, column 8224: entity 'e' holds 8193 characters (an entity holds "
+            "at most 8192)");
+  // Ten megabytes referenced 999 times, in text or in an attribute value
+  // (which the parser would build whole): rejected before any reference.
+  for (const char* where : {"text", "attribute"}) {
+    SCOPED_TRACE(where);
+    EXPECT_PRED_FORMAT2(containsText, rejection(entityDocument(10000000, 999, where)),
+                        "entity 'e' holds 10000000 characters");
+  }
+  // Within both bounds an attribute is as large as expanded text may get.
+  ASSERT_TRUE(loadText(entityDocument(kMaxEntityUnits, 999, "attribute"), error)) << error;
+  EXPECT_PRED_FORMAT2(containsText, rejection(entityDocument(kMaxEntityUnits, 1001, "attribute")),
+                      "more than '1000' entity expansions");
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // Input the reader rejects: each with one message that names the file, the
 // line and what is wrong, and a failed load.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
+#include "catalogue/whole_file.h"
+#include "catalogue/xml_guards.h"
 #include "catalogue_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -39,6 +43,23 @@ TEST(SkillReaderFaults, UnreadableFileNamesThePathAndTheReason) {
   const std::string path = fixturePath("catalogue");  // a folder opens but cannot be read
   EXPECT_FALSE(loadSkills(path, error));
   EXPECT_EQ(error, path + ": cannot read: Is a directory");
+}
+
+TEST(SkillReaderFaults, FileLargerThanTheBoundIsRefused) {
+  setSkillDefaults();
+  test_support::TempDir folder;
+  const std::string path = folder.file("Skills.xml");
+  test_support::writeFile(path, "");
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxInputFileBytes) + 1), 0);
+  std::string error;
+  EXPECT_FALSE(loadSkills(path, error));
+  EXPECT_EQ(error, path + ": larger than 16777216 bytes");
+  EXPECT_FALSE(loadSkills("/dev/zero", error));
+  EXPECT_EQ(error, "/dev/zero: larger than 16777216 bytes");
+  // At the bound itself the file is read (and here found no catalogue).
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxInputFileBytes)), 0);
+  EXPECT_FALSE(loadSkills(path, error));
+  EXPECT_EQ(error.find("larger than"), std::string::npos) << error;
 }
 
 TEST(SkillReaderFaults, NotWellFormedFileNamesLineColumnAndProblem) {
@@ -148,6 +169,72 @@ TEST(SkillReaderFaults, TextLongerThanNinetyNineBytesIsRejected) {
   EXPECT_PRED_FORMAT2(containsText,
                       rejection(catalogue(skill("剣", "<special>" + fifty + "</special>"))),
                       std::string("the text of 'special' is 100 bytes"));
+}
+
+// The parser delivers a long text in pieces of about a megabyte: the
+// message counts them all, and a text cut short by another fault says so.
+TEST(SkillReaderFaults, TextOverTheLimitReportsTheBytesOfAllItsPieces) {
+  const std::string name(3000000, 'n');
+  const std::string message = rejection(catalogue(skill("剣", "\n<name>" + name + "</name>")));
+  EXPECT_PRED_FORMAT2(containsText, message, "Skills.xml: line 3, column ");
+  EXPECT_PRED_FORMAT2(containsText, message,
+                      ": skill 1: the text of 'name' is 3000000 bytes in Shift_JIS (a text holds "
+                      "at most 99 bytes)");
+  EXPECT_PRED_FORMAT2(containsText,
+                      rejection(catalogue("<skill><shortname>" + name + "</shortname></skill>")),
+                      "skill 1: the shortname is 3000000 bytes in Shift_JIS; it must be exactly 2");
+  // Stopped by the bound on all text: only a lower bound is known.
+  EXPECT_PRED_FORMAT2(
+      containsText,
+      rejection(catalogue(skill("剣", "<name>" + std::string(kMaxXmlTextUnits + 1, 'n')))),
+      "skill 1: the text of 'name' is at least 8388");
+  // Stopped by a fault of the XML itself.
+  EXPECT_PRED_FORMAT2(
+      containsText, rejection(catalogue(skill("剣", "<name>" + std::string(100, 'n') + "</nam>"))),
+      "skill 1: the text of 'name' is at least 100 bytes in Shift_JIS");
+}
+
+// The parser decodes UTF-8 a buffer ahead of where it reads; the message
+// still names the line and column of the bad byte, and its offset.
+TEST(SkillReaderFaults, InvalidUtf8IsReportedWhereTheByteIs) {
+  std::string padding;
+  for (int i = 0; i < 3000; ++i) padding += "<!-- a comment that fills a line -->\n";
+  const std::string deep = catalogue(padding + skill("剣", "<name>bad\xFF</name>"));
+  EXPECT_EQ(rejection(deep), "Skills.xml: line 3002, column 41: byte 0xFF at byte offset " +
+                                 std::to_string(deep.find('\xFF')) + " is not valid UTF-8");
+  // On the first lines, which the parser decodes with its first buffer.
+  EXPECT_EQ(rejection(catalogue("\n" + skill("剣", "<name>\xE7\x82</name>"))),
+            "Skills.xml: line 3, column 38: byte 0xE7 at byte offset 85 is not valid UTF-8");
+  // Columns count characters (four bytes are two UTF-16 units); CR LF and CR end lines.
+  EXPECT_PRED_FORMAT2(
+      containsText,
+      rejection("<root>\r\n<skill>\r<shortname>剣</shortname><name>\U0001F600a\xC0</name>"),
+      "line 3, column 34: byte 0xC0 at byte offset 53 ");
+}
+
+TEST(SkillReaderFaults, AFaultBeforeAnInvalidByteIsStillThatFault) {
+  // Close enough for the parser's read-ahead to reach the bad byte.
+  EXPECT_PRED_FORMAT2(containsText, rejection(catalogue("<skill></name>\xFF")),
+                      "Skills.xml: line 2, column 16: expected end of tag 'skill'");
+  EXPECT_PRED_FORMAT2(
+      containsText,
+      rejection(catalogue(skill("剣", "<name>" + std::string(100, 'n') + "</name>\xFF"))),
+      "line 2, column 144: skill 1: the text of 'name' is 100 bytes");
+  // Also when the text is still open at the bad byte.
+  EXPECT_PRED_FORMAT2(containsText,
+                      rejection(catalogue(skill("剣", "<name>" + std::string(100, 'n') + "\xFF"))),
+                      "line 2, column 144: skill 1: the text of 'name' is at least 100 bytes");
+}
+
+TEST(SkillReaderFaults, OtherEncodingsAreReportedByTheParserAtTheirPlace) {
+  const std::string body = "\n<root>\n" + skill("AB", "<name>bad\xE9</name>") + "</root>";
+  EXPECT_EQ(rejection("<?xml version=\"1.0\" encoding=\"US-ASCII\"?>" + body),
+            "Skills.xml: line 3, column 42: char 0xE9 is not representable in 'US-ASCII' "
+            "encoding");
+  // A byte with no character in Shift_JIS reaches the parser as U+001A.
+  EXPECT_EQ(rejection("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n" +
+                      skill("AB", "<name>bad\x81\x7F</name>") + "</root>"),
+            "Skills.xml: line 3, column 43: invalid character 0x1A");
 }
 
 TEST(SkillReaderFaults, FieldElementBeforeTheFirstSkillIsRejected) {

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "../../fuzz/reader_invariants.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
-#include "robustness/robustness_support.h"
 
 namespace {
 
@@ -34,6 +35,23 @@ TEST(CatalogueRobustness, SecondSkillWithoutShortnameNamesItsLine) {
   EXPECT_FALSE(load("<s><skill><shortname>\xE7\x82\x8E</shortname></skill>\n<skill/></s>", error));
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   EXPECT_NE(error.find("skill 2"), std::string::npos) << error;
+}
+
+// The check the fuzzers and the replay make on every accepted catalogue
+// sees a table that would send skills to the wrong shortname.
+TEST(CatalogueRobustness, InvariantCheckSeesAShiftedShortnameIndex) {
+  std::string error;
+  ASSERT_TRUE(
+      load("<s><skill><shortname>\xE7\x82\x8E</shortname></skill>"
+           "<skill><shortname>ab</shortname></skill></s>",
+           error))
+      << error;
+  EXPECT_EQ(reader_invariants::catalogueFault(), "");
+  ShortnameIndex[2] = 'x';
+  EXPECT_EQ(reader_invariants::catalogueFault(),
+            "skill 1: shortname not at its place in the index");
+  std::memset(SkillTable[0].name, 'n', kTextSize);
+  EXPECT_EQ(reader_invariants::catalogueFault(), "skill 0: unterminated name");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../fuzz/match_input.h"
+#include "../../fuzz/reader_invariants.h"
 #include "battle/match.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/japanese_text.h"
@@ -45,7 +46,7 @@ TEST(FuzzReplay, Catalogue) {
     setSkillDefaults();
     std::string error;
     if (loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", error)) {
-      EXPECT_EQ(robustness::catalogueFault(), "");
+      EXPECT_EQ(reader_invariants::catalogueFault(), "");
       compileCosts();
     } else {
       EXPECT_EQ(error.rfind("Skills.xml: ", 0), 0u) << error;
@@ -63,12 +64,7 @@ TEST(FuzzReplay, Roster) {
     const RosterStatus status = parseRoster(bytes.data(), bytes.size(), "chara.txt", roster, error);
     ASSERT_NE(status, RosterStatus::NotFound);
     if (status == RosterStatus::Loaded) {
-      EXPECT_GE(roster.size(), static_cast<size_t>(kMinRosterCount));
-      for (const RosterEntry& entry : roster) {
-        EXPECT_TRUE(robustness::terminated(entry.name));
-        EXPECT_TRUE(robustness::terminated(entry.shortnames));
-        EXPECT_LE(entry.sense, kMaxSense);
-      }
+      EXPECT_EQ(reader_invariants::rosterFault(roster), "");
     } else {
       EXPECT_TRUE(roster.empty());
       EXPECT_EQ(error.rfind("chara.txt", 0), 0u) << error;

@@ -1,0 +1,44 @@
+#include "catalogue/whole_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Bytes asked of the system at a time.
+constexpr size_t kReadBlockBytes = 64 * 1024;
+
+}  // namespace
+
+FileReadResult readWholeFile(const std::string& path, size_t limit, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {FileReadStatus::CannotOpen, errno};
+  FileReadResult result;
+  // One byte beyond the limit is enough to know the file is too large.
+  const size_t wanted = limit + 1;
+  while (bytes.size() < wanted) {
+    const size_t have = bytes.size();
+    const size_t block = wanted - have < kReadBlockBytes ? wanted - have : kReadBlockBytes;
+    bytes.resize(have + block);
+    const ssize_t got = ::read(fd, bytes.data() + have, block);
+    if (got < 0 && errno == EINTR) {
+      bytes.resize(have);
+      continue;
+    }
+    if (got < 0) {
+      result = {FileReadStatus::CannotRead, errno};
+      break;
+    }
+    bytes.resize(have + static_cast<size_t>(got));
+    if (got == 0) break;
+  }
+  ::close(fd);
+  if (result.status == FileReadStatus::Read && bytes.size() > limit) {
+    result.status = FileReadStatus::TooLarge;
+  }
+  if (result.status != FileReadStatus::Read) std::string().swap(bytes);
+  return result;
+}
