@@ -14,8 +14,16 @@ constexpr size_t kReadBlockBytes = 64 * 1024;
 
 FileReadResult readWholeFile(const std::string& path, size_t limit, std::string& bytes) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a FIFO blocks until someone writes to it; without blocking, a
+  // FIFO nobody writes to reads as empty at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {FileReadStatus::CannotOpen, errno};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int error = errno;
+    ::close(fd);
+    return {FileReadStatus::CannotRead, error};
+  }
   FileReadResult result;
   // One byte beyond the limit is enough to know the file is too large.
   const size_t wanted = limit + 1;

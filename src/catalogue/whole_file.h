@@ -20,6 +20,7 @@ struct FileReadResult {
 
 // Reads the file at path into bytes, block by block, and stops at
 // limit + 1 bytes: the file's stated size is not trusted, so a device that
-// never ends (/dev/zero) or a FIFO is bounded the same way. On anything but
+// never ends (/dev/zero) or a FIFO is bounded the same way; a FIFO that
+// nobody writes to reads as empty instead of waiting. On anything but
 // Read, bytes is left empty.
 FileReadResult readWholeFile(const std::string& path, size_t limit, std::string& bytes);

@@ -71,6 +71,10 @@ TEST(WholeFile, CutsOffAFifoThatGoesOn) {
   TempDir folder;
   const std::string fifo = folder.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Holds the FIFO open, so that the writer below can open its end before
+  // the reader does; closed once the reader is done, which ends the writer.
+  const int keeper = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(keeper, 0);
   std::thread writer([&fifo] {
     // The reader closes its end early: the write fails with EPIPE instead
     // of raising SIGPIPE, which stays blocked in this thread.
@@ -87,8 +91,18 @@ TEST(WholeFile, CutsOffAFifoThatGoesOn) {
   });
   std::string bytes;
   const FileReadStatus status = readWholeFile(fifo, kMaxInputFileBytes, bytes).status;
+  close(keeper);
   writer.join();
   EXPECT_EQ(status, FileReadStatus::TooLarge);
+}
+
+TEST(WholeFile, DoesNotWaitForAFifoNobodyWrites) {
+  TempDir folder;
+  const std::string fifo = folder.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string bytes = "left over";
+  EXPECT_EQ(readWholeFile(fifo, kMaxInputFileBytes, bytes).status, FileReadStatus::Read);
+  EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace
