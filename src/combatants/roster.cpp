@@ -4,13 +4,12 @@
 #include <cstring>
 #include <limits>
 
+#include "catalogue/whole_file.h"
+
 namespace {
 
 // A token quoted in a message shows at most this many bytes.
 constexpr size_t kQuotedTokenBytes = 40;
-
-// Bytes read from the file at a time.
-constexpr size_t kReadChunkBytes = 4096;
 
 // The five fields of an entry, in file order.
 enum class Field { Hp, Moves, Sense, Shortnames, Name };
@@ -219,20 +218,19 @@ RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& er
   const size_t slash = path.find_last_of('/');
   const std::string displayName = slash == std::string::npos ? path : path.substr(slash + 1);
 
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = displayName + ": cannot be opened";
-    return RosterStatus::NotFound;
-  }
   std::string text;
-  char chunk[kReadChunkBytes];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-  const bool readFailed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (readFailed) {
-    error = displayName + ": cannot be read";
-    return RosterStatus::NotFound;
+  switch (readWholeFile(path, kMaxInputFileBytes, text).status) {
+    case FileReadStatus::Read:
+      break;
+    case FileReadStatus::CannotOpen:
+      error = displayName + ": cannot be opened";
+      return RosterStatus::NotFound;
+    case FileReadStatus::CannotRead:
+      error = displayName + ": cannot be read";
+      return RosterStatus::NotFound;
+    case FileReadStatus::TooLarge:
+      error = displayName + ": larger than " + std::to_string(kMaxInputFileBytes) + " bytes";
+      return RosterStatus::Malformed;
   }
   return parseRoster(text.data(), text.size(), displayName, roster, error);
 }

@@ -39,7 +39,9 @@ enum class RosterStatus { Loaded, NotFound, Malformed };
 // entries present costs nothing before it is found short.
 //
 // NotFound: the file cannot be opened or read. Malformed: error holds one
-// line naming the file, the line, the entry (from 1) and the field. On
+// line naming the file, the line, the entry (from 1) and the field; or, for
+// a file larger than kMaxInputFileBytes (a device or FIFO that goes on past
+// it too), "chara.txt: larger than N bytes". On
 // anything but Loaded the roster is left empty.
 RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& error);
 

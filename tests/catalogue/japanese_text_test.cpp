@@ -8,6 +8,7 @@
 #include <string>
 #include <xercesc/util/TransService.hpp>
 
+#include "catalogue/shift_jis.h"
 #include "catalogue/skill_reader.h"
 
 namespace {

@@ -1,12 +1,14 @@
 #include "combatants/roster.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "catalogue/japanese_text.h"
+#include "catalogue/whole_file.h"
 #include "combatants/combatants_support.h"
 
 namespace {
@@ -233,6 +235,30 @@ TEST(RosterLoad, MissingOrUnreadableFileIsNotFound) {
     Roster roster(1);
     std::string error;
     EXPECT_EQ(loadRoster(path, roster, error), RosterStatus::NotFound);
+    EXPECT_TRUE(roster.empty());
+  }
+}
+
+// A file too large to be a roster is malformed, not missing: the run says
+// so on standard error and fails.
+TEST(RosterLoad, FileLargerThanTheBoundIsRefusedWithOneLine) {
+  TempDir folder;
+  const std::string sparse = folder.file("chara.txt");
+  {
+    std::FILE* file = std::fopen(sparse.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  ASSERT_EQ(truncate(sparse.c_str(), static_cast<off_t>(kMaxInputFileBytes) + 1), 0);
+  const std::string paths[] = {sparse, "/dev/zero"};
+  const std::string messages[] = {"chara.txt: larger than 16777216 bytes",
+                                  "zero: larger than 16777216 bytes"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(paths[i]);
+    Roster roster(1);
+    std::string error;
+    EXPECT_EQ(loadRoster(paths[i], roster, error), RosterStatus::Malformed);
+    EXPECT_EQ(error, messages[i]);
     EXPECT_TRUE(roster.empty());
   }
 }

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "../../fuzz/reader_invariants.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/skill_reader.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
-#include "robustness/robustness_support.h"
 
 namespace {
 
@@ -38,6 +39,23 @@ TEST_F(CatalogueRobustness, SecondSkillWithoutShortnameNamesItsLine) {
       load(cat, "<s><skill><shortname>\xE7\x82\x8E</shortname></skill>\n<skill/></s>", error));
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   EXPECT_NE(error.find("skill 2"), std::string::npos) << error;
+}
+
+// The check the fuzzers and the replay make on every accepted catalogue
+// sees a table that would send skills to the wrong shortname.
+TEST_F(CatalogueRobustness, InvariantCheckSeesAShiftedShortnameIndex) {
+  std::string error;
+  ASSERT_TRUE(load(cat,
+                   "<s><skill><shortname>\xE7\x82\x8E</shortname></skill>"
+                   "<skill><shortname>ab</shortname></skill></s>",
+                   error))
+      << error;
+  EXPECT_EQ(reader_invariants::catalogueFault(cat), "");
+  ShortnameIndex[2] = 'x';
+  EXPECT_EQ(reader_invariants::catalogueFault(cat),
+            "skill 1: shortname not at its place in the index");
+  std::memset(SkillTable[0].name, 'n', kTextSize);
+  EXPECT_EQ(reader_invariants::catalogueFault(cat), "skill 0: unterminated name");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../../fuzz/match_input.h"
+#include "../../fuzz/reader_invariants.h"
 #include "battle/match.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cost_compiler.h"
@@ -47,7 +48,7 @@ TEST(FuzzReplay, Catalogue) {
     setSkillDefaults(*catalogue);
     std::string error;
     if (loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", *catalogue, error)) {
-      EXPECT_EQ(robustness::catalogueFault(*catalogue), "");
+      EXPECT_EQ(reader_invariants::catalogueFault(*catalogue), "");
       compileCosts(*catalogue);
     } else {
       EXPECT_EQ(error.rfind("Skills.xml: ", 0), 0u) << error;
@@ -65,12 +66,7 @@ TEST(FuzzReplay, Roster) {
     const RosterStatus status = parseRoster(bytes.data(), bytes.size(), "chara.txt", roster, error);
     ASSERT_NE(status, RosterStatus::NotFound);
     if (status == RosterStatus::Loaded) {
-      EXPECT_GE(roster.size(), static_cast<size_t>(kMinRosterCount));
-      for (const RosterEntry& entry : roster) {
-        EXPECT_TRUE(robustness::terminated(entry.name));
-        EXPECT_TRUE(robustness::terminated(entry.shortnames));
-        EXPECT_LE(entry.sense, kMaxSense);
-      }
+      EXPECT_EQ(reader_invariants::rosterFault(roster), "");
     } else {
       EXPECT_TRUE(roster.empty());
       EXPECT_EQ(error.rfind("chara.txt", 0), 0u) << error;

@@ -1,18 +1,12 @@
 #pragma once
 
-// Shared by the robustness tests: where the fuzz inputs live and how a saved
-// input of each fuzz target is replayed with the checks the target makes.
+// Shared by the robustness tests: where the fuzz inputs live. The checks a
+// fuzz target makes on an accepted input are in fuzz/reader_invariants.h.
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "catalogue/catalogue.h"
-#include "catalogue/skill_reader.h"
-#include "combatants/roster.h"
 
 namespace robustness {
 
@@ -30,33 +24,6 @@ inline std::vector<std::filesystem::path> filesIn(const std::filesystem::path& f
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-inline bool terminated(const char* text) { return std::memchr(text, '\0', kTextSize) != nullptr; }
-
-// The state a successful load must leave: a count within the table, texts
-// ending inside their fields, one two-byte shortname per skill in the index.
-inline std::string catalogueFault(const Catalogue& catalogue) {
-  if (catalogue.skillCount < 0 || catalogue.skillCount > kMaxSkills)
-    return "skillCount " + std::to_string(catalogue.skillCount);
-  if (std::strlen(catalogue.ShortnameIndex) !=
-      static_cast<size_t>(catalogue.skillCount) * kShortnameBytes) {
-    return "ShortnameIndex holds " + std::to_string(std::strlen(catalogue.ShortnameIndex)) +
-           " bytes for " + std::to_string(catalogue.skillCount) + " skills";
-  }
-  for (int i = 0; i < catalogue.skillCount; ++i) {
-    const SkillDef& skill = catalogue.SkillTable[i];
-    for (const char* text :
-         {skill.shortname, skill.name, skill.cost[0], skill.cost[1], skill.buff, skill.debuff,
-          skill.special, skill.getskill, skill.alchemy, skill.option_element}) {
-      if (!terminated(text)) return "skill " + std::to_string(i) + ": unterminated text";
-    }
-    if (std::memcmp(skill.shortname, catalogue.ShortnameIndex + i * kShortnameBytes,
-                    kShortnameBytes) != 0) {
-      return "skill " + std::to_string(i) + ": shortname not at its place in the index";
-    }
-  }
-  return "";
 }
 
 }  // namespace robustness

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+
+// What keeps a hostile Skills.xml from making the reader slow, large or
+// leave its own bytes: bounds on the document's shape and size, and refusal
+// of everything external.
+
+class XMLHandler;
+
+// Elements a catalogue may nest: a real one needs four or five levels (root,
+// skill, field, perhaps a special's options). Without a bound the parser's
+// namespace bookkeeping grows quadratically with the depth.
+inline constexpr int kMaxXmlDepth = 64;
+
+// Characters of text (UTF-16 units, entities expanded, white space between
+// elements included) a catalogue may deliver in all. A hundred skills of
+// ninety-nine-byte texts come to well under a megabyte.
+inline constexpr uint64_t kMaxXmlTextUnits = uint64_t{8} * 1024 * 1024;
+
+// Entity references a catalogue may expand in all; a document that needs
+// more (an entity expansion bomb) is rejected by the parser itself.
+inline constexpr XMLSize_t kEntityExpansionLimit = 1000;
+
+// Characters the value of one internal entity may hold. With the bound on
+// expansions this bounds all expanded text, also inside attribute values,
+// which the parser builds whole before any handler sees them.
+inline constexpr uint64_t kMaxEntityUnits = 8 * 1024;
+
+// Counts depth and text as the parser delivers them, and throws a
+// CatalogueFault at the first element or piece of text beyond a bound,
+// before anything of it is converted.
+class DocumentBounds {
+ public:
+  void enterElement();
+  void leaveElement() { depth_ -= 1; }
+  void addText(uint64_t units);
+
+ private:
+  int depth_ = 0;
+  uint64_t textUnits_ = 0;
+};
+
+// Refuses every external resource the parser asks for (external entities,
+// parameter entities, schemas named by xsi attributes): the catalogue is read
+// from its own bytes only. An external DTD is refused earlier, by ParseGuard.
+class ExternalResourceRefuser final : public xercesc::EntityResolver {
+ public:
+  explicit ExternalResourceRefuser(const XMLHandler& position) : position_(position) {}
+
+  xercesc::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
+
+ private:
+  const XMLHandler& position_;
+};
+
+// Turns the parser's fatal errors into a CatalogueFault and lets validity
+// errors and warnings pass (SAX2 validates by default; a catalogue has no
+// grammar). Also rejects a document type declaration with an external DTD
+// and an internal entity longer than kMaxEntityUnits.
+class ParseGuard final : public xercesc::DefaultHandler {
+ public:
+  explicit ParseGuard(const XMLHandler& position) : position_(position) {}
+
+  void warning(const xercesc::SAXParseException&) override {}
+  void error(const xercesc::SAXParseException&) override {}
+  void fatalError(const xercesc::SAXParseException& e) override;
+  void startDTD(const XMLCh* name, const XMLCh* publicId, const XMLCh* systemId) override;
+  void internalEntityDecl(const XMLCh* name, const XMLCh* value) override;
+
+ private:
+  const XMLHandler& position_;
+};
