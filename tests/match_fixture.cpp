@@ -9,7 +9,8 @@
 
 #include "battle/bookkeeping.h"
 #include "battle/passes.h"
-#include "battle/turn.h"
+#include "battle/selection.h"
+#include "battle/turn_start.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"

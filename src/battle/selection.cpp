@@ -1,25 +1,8 @@
-#include "battle/turn.h"
+#include "battle/selection.h"
 
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
 #include "combatants/panel_grid.h"
-
-void startTurn(Combatant& combatant) {
-  combatant.actionsLeft = combatant.moves;
-  combatant.poisonDamage = 0;
-  // A maintained slot keeps the use count of the turn it was last used in,
-  // and costs one action right for every turn it stays maintained.
-  for (SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 0) {
-      slot.usedThisTurn = 0;
-    } else if (slot.kept == 1) {
-      combatant.actionsLeft = addClamped(combatant.actionsLeft, -1);
-    }
-  }
-  combatant.actionsLeft =
-      addClamped(combatant.actionsLeft, -static_cast<int64_t>(combatant.actionDebt));
-  combatant.actionDebt = 0;
-}
 
 // The cost alternative that the current panels pay for skill, or -1.
 // A two-panel cost needs its first element in the previous turn's column
