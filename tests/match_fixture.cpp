@@ -153,6 +153,7 @@ std::string statusBlock(const std::string& name, int hp, int maxHp, int moves, i
 }
 
 void MatchTest::SetUp() {
+  setSkillDefaults(cat);
   openMemoryLog(log);
   match = std::make_unique<Match>(cat, log, 0);
   fighters = match->fighters;
