@@ -16,8 +16,9 @@ void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& co
     logPrint(log, "\n");
   }
   // One line of 50 two-byte names per row, column 0 first; made only for a
-  // log that keeps text.
-  char line[kColumns * kElementNameBytes + 1] = "";
+  // log that keeps text. A row goes out as text, line feed included, so it
+  // adds nothing to the log's line count.
+  char line[kColumns * kElementNameBytes + 2] = "";
   for (const PanelRow& row : combatant.panelRows) {
     if (formatsText(log)) {
       char* out = line;
@@ -25,9 +26,10 @@ void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& co
         *out++ = ElementNames[panel][0];
         *out++ = ElementNames[panel][1];
       }
+      *out++ = '\n';
       *out = '\0';
     }
-    logPrint(log, "%s\n", line);
+    logPrint(log, "%s", line);
   }
   for (int32_t i = 0; i < combatant.rumors; ++i) logPrint(log, "%s", jp::kStatusRumorMark.sjis);
   for (int32_t i = 0; i < combatant.mirrors; ++i) logPrint(log, "%s", jp::kStatusMirrorMark.sjis);
