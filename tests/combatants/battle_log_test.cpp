@@ -17,7 +17,7 @@ class BattleLogFile : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(openBattleLog(log, path)); }
   void TearDown() override {
-    if (log.file != nullptr) closeBattleLog(log);
+    if (log.file.isOpen()) closeBattleLog(log);
   }
   std::string bytes() {
     EXPECT_TRUE(closeBattleLog(log));
@@ -107,7 +107,7 @@ TEST(BattleLogFailure, OpenInAMissingFolderFails) {
   TempFolder folder;
   BattleLog log;
   EXPECT_FALSE(openBattleLog(log, folder.file("no such folder/resultia.txt")));
-  EXPECT_EQ(log.file, nullptr);
+  EXPECT_FALSE(log.file.isOpen());
   logPrint(&log, "lost\n");  // must not crash
   EXPECT_FALSE(closeBattleLog(log));
 }
@@ -122,7 +122,7 @@ TEST(BattleLogFailure, AFullDeviceIsNoticed) {
     ASSERT_TRUE(openBattleLog(log, "/dev/full"));
     logPrint(&log, "%s", message.c_str());
     EXPECT_FALSE(closeBattleLog(log));
-    EXPECT_EQ(log.file, nullptr);
+    EXPECT_FALSE(log.file.isOpen());
   }
 }
 
