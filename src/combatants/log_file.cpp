@@ -150,22 +150,26 @@ bool LogFile::create(const std::string& path) {
     return false;
   }
 
+  // The names are in place before the file exists, so that nothing can
+  // fail between its creation and the record that removes it.
   const size_t slash = target.rfind('/');
-  std::string temporary = folderOf(target) + "/" +
-                          (slash == std::string::npos ? target : target.substr(slash + 1)) +
-                          kTemporarySuffix;
-  if (temporary.size() >= sizeof guardedPath) {
+  temporary_ = folderOf(target) + "/" +
+               (slash == std::string::npos ? target : target.substr(slash + 1)) + kTemporarySuffix;
+  destination_ = target;
+  if (temporary_.size() >= sizeof guardedPath) {
+    temporary_.clear();
     errno = ENAMETOOLONG;
     return false;
   }
   {
     SignalsHeld held;
-    descriptor_ = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor_ < 0) return false;
-    if (!guarding) guard(temporary);
+    descriptor_ = mkostemp(temporary_.data(), O_CLOEXEC);
+    if (descriptor_ < 0) {
+      temporary_.clear();
+      return false;
+    }
+    if (!guarding) guard(temporary_);
   }
-  temporary_ = temporary;
-  destination_ = target;
   if (fchmod(descriptor_, mode) != 0) {
     const int error = errno;
     discard();
