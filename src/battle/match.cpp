@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "battle/bookkeeping.h"
 #include "battle/pre_use.h"
@@ -52,6 +53,17 @@ static bool playSelectionCycle(Match& match) {
   return true;
 }
 
+// Checked after every selection cycle, where a match can stop cleanly and
+// at the same place wherever its log goes. False when the match must stop:
+// its log failed, or it reached its bound of lines.
+static bool logHasRoom(const Match& match) {
+  if (match.log == nullptr) return true;
+  if (match.log->failed) return false;
+  if (match.log->lines < kMaxLogLines) return true;
+  std::fprintf(stderr, "turn %d: match stopped after %d log lines\n", match.turn, kMaxLogLines);
+  return false;
+}
+
 // Plays one turn. Returns false when the match ended during it.
 static bool playTurn(Match& match) {
   logPrint(match.log, jp::kTurnHeader.sjis, match.turn);
@@ -66,7 +78,7 @@ static bool playTurn(Match& match) {
       break;
     }
     ++cycles;
-    if (!playSelectionCycle(match)) return false;
+    if (!playSelectionCycle(match) || !logHasRoom(match)) return false;
   } while (match.anyActed);
 
   applyPoison(match.fighters[0]);
@@ -79,6 +91,7 @@ void playMatch(Match& match) {
   for (match.turn = 1; match.turn <= kTurns; ++match.turn) {
     if (!playTurn(match)) break;
   }
+  if (match.log != nullptr && match.log->failed) return;
   logPrint(match.log, "%s", jp::kEndLine.sjis);
   printStatus(match.fighters[0]);
   printStatus(match.fighters[1]);
@@ -89,7 +102,8 @@ static constexpr const char* kCatalogueFile = "Skills.xml";
 static constexpr const char* kRosterFile = "chara.txt";
 static constexpr const char* kLogFile = "resultia.txt";
 
-int runBattle(uint32_t seed, const std::string& folder) {
+// The run itself; runBattle adds what happens when memory runs out.
+static int playRun(uint32_t seed, const std::string& folder) {
   const std::string prefix = (folder.empty() || folder == ".") ? std::string() : folder + "/";
   setSkillDefaults();
   std::string error;
@@ -139,4 +153,15 @@ int runBattle(uint32_t seed, const std::string& folder) {
     return 1;
   }
   return 0;
+}
+
+int runBattle(uint32_t seed, const std::string& folder) {
+  // Everything a run holds, the unfinished log included, is released on the
+  // way out, so the earlier log stays as it was.
+  try {
+    return playRun(seed, folder);
+  } catch (const std::bad_alloc&) {
+    std::fputs("skill-battle: out of memory\n", stderr);
+    return 1;
+  }
 }

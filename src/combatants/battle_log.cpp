@@ -18,8 +18,16 @@ constexpr size_t kIntegerBytes = 11;
 
 void flush(BattleLog& log) {
   if (log.used == 0) return;
-  if (std::fwrite(log.pending.data(), 1, log.used, log.file) != log.used) log.failed = true;
+  if (!log.failed && !log.file.write(log.pending.data(), log.used)) log.failed = true;
   log.used = 0;
+}
+
+int64_t lineFeedsIn(const char* format) {
+  int64_t count = 0;
+  for (const char* p = std::strchr(format, '\n'); p != nullptr; p = std::strchr(p + 1, '\n')) {
+    ++count;
+  }
+  return count;
 }
 
 // Makes room for bytes more bytes of pending output.
@@ -121,19 +129,18 @@ void appendFormatted(BattleLog& log, const char* format, va_list args) {
 }  // namespace
 
 bool openBattleLog(BattleLog& log, const std::string& path) {
-  log.file = std::fopen(path.c_str(), "wb");
-  log.failed = log.file == nullptr;
   log.pending.assign(kFlushBytes, '\0');
   log.used = 0;
+  log.lines = 0;
+  log.failed = !log.file.create(path);
   return !log.failed;
 }
 
 void logPrint(BattleLog* log, const char* format, ...) {
   if (log == nullptr) return;
-  if (log->file == nullptr) {
-    log->failed = true;
-    return;
-  }
+  log->lines += lineFeedsIn(format);
+  if (!log->file.isOpen()) log->failed = true;
+  if (log->failed) return;
   va_list args;
   va_start(args, format);
   if (onlySimpleConversions(format)) {
@@ -145,12 +152,13 @@ void logPrint(BattleLog* log, const char* format, ...) {
 }
 
 bool closeBattleLog(BattleLog& log) {
-  if (log.file != nullptr) {
+  if (log.file.isOpen()) {
     flush(log);
-    // Buffered writes reach the device only now, so a full disk shows here.
-    if (std::ferror(log.file)) log.failed = true;
-    if (std::fclose(log.file) != 0) log.failed = true;
-    log.file = nullptr;
+    if (log.failed) {
+      log.file.discard();
+    } else if (!log.file.commit()) {
+      log.failed = true;
+    }
   }
   return !log.failed;
 }

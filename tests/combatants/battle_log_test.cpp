@@ -1,7 +1,11 @@
 #include "combatants/battle_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "catalogue/japanese_text.h"
@@ -17,7 +21,7 @@ class BattleLogFile : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(openBattleLog(log, path)); }
   void TearDown() override {
-    if (log.file != nullptr) closeBattleLog(log);
+    if (log.file.isOpen()) closeBattleLog(log);
   }
   std::string bytes() {
     EXPECT_TRUE(closeBattleLog(log));
@@ -95,6 +99,25 @@ TEST_F(BattleLogFile, MessagesOfAnyLengthArriveWhole) {
   EXPECT_EQ(bytes(), expected);
 }
 
+// The count of lines comes from the formats alone, so it is the same
+// whatever the arguments hold and whether or not the log could be written.
+TEST(BattleLogLines, CountsTheLineFeedsOfTheFormatsOnly) {
+  TempFolder folder;
+  BattleLog log;
+  ASSERT_TRUE(openBattleLog(log, folder.file("resultia.txt")));
+  logPrint(&log, "one\n");
+  logPrint(&log, "%s", "not\ncounted\n");
+  logPrint(&log, "\n%d\n\n", 3);
+  logPrint(&log, "no line end");
+  EXPECT_EQ(log.lines, 4);
+  EXPECT_TRUE(closeBattleLog(log));
+
+  BattleLog failed;
+  EXPECT_FALSE(openBattleLog(failed, folder.file("missing/resultia.txt")));
+  logPrint(&failed, "a\nb\n");
+  EXPECT_EQ(failed.lines, 2);
+}
+
 TEST_F(BattleLogFile, OpeningEmptiesAnEarlierFile) {
   logPrint(&log, "old content\n");
   ASSERT_TRUE(closeBattleLog(log));
@@ -107,14 +130,14 @@ TEST(BattleLogFailure, OpenInAMissingFolderFails) {
   TempFolder folder;
   BattleLog log;
   EXPECT_FALSE(openBattleLog(log, folder.file("no such folder/resultia.txt")));
-  EXPECT_EQ(log.file, nullptr);
+  EXPECT_FALSE(log.file.isOpen());
   logPrint(&log, "lost\n");  // must not crash
   EXPECT_FALSE(closeBattleLog(log));
 }
 
 TEST(BattleLogFailure, AFullDeviceIsNoticed) {
-  // A short message fails only when the buffer is flushed at close; a long
-  // one fails while it is written.
+  // A short message and a long one both fail, at the latest when the log is
+  // closed.
   const std::string messages[] = {"short\n", std::string(1 << 20, 'x')};
   for (const std::string& message : messages) {
     SCOPED_TRACE(message.size());
@@ -122,7 +145,60 @@ TEST(BattleLogFailure, AFullDeviceIsNoticed) {
     ASSERT_TRUE(openBattleLog(log, "/dev/full"));
     logPrint(&log, "%s", message.c_str());
     EXPECT_FALSE(closeBattleLog(log));
-    EXPECT_EQ(log.file, nullptr);
+    EXPECT_FALSE(log.file.isOpen());
+  }
+}
+
+// Sets a limit on the size of files this process writes, and ignores the
+// signal that crossing it sends, so that a write beyond it fails with EFBIG
+// as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+};
+
+TEST(BattleLogFailure, AFailedWriteLeavesTheEarlierLogByteForByte) {
+  // A short log fails when it is closed; a long one fails while it is
+  // written, and the log says so at once so that the match can stop.
+  struct Case {
+    int messages;
+    bool failsBeforeClose;
+  };
+  for (const Case c : {Case{20, false}, Case{200, true}}) {
+    SCOPED_TRACE(c.messages);
+    TempFolder folder;
+    const std::string path = folder.file("resultia.txt");
+    const std::string earlier = "an earlier log\r\n" + std::string(100, '\xFF');
+    test_support::writeFile(path, earlier);
+    {
+      FileSizeLimit limit(4096);
+      BattleLog log;
+      ASSERT_TRUE(openBattleLog(log, path));
+      const std::string message(1000, 'x');
+      for (int i = 0; i < c.messages; ++i) logPrint(&log, "%s\n", message.c_str());
+      EXPECT_EQ(log.failed, c.failsBeforeClose);
+      EXPECT_FALSE(closeBattleLog(log));
+    }
+    EXPECT_EQ(readFile(path), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
   }
 }
 
