@@ -45,6 +45,16 @@ static bool playSelectionCycle(Match& match) {
   return true;
 }
 
+// Checked after every selection cycle, where a match can stop cleanly and
+// at the same place wherever its log goes. False when the match must stop:
+// its log failed, or it reached its bound of lines.
+static bool logHasRoom(Match& match) {
+  if (match.log.failed) return false;
+  if (match.log.lines < kMaxLogLines) return true;
+  match.stoppedByLineBound = true;
+  return false;
+}
+
 // Plays one turn. Returns false when the match ended during it.
 static bool playTurn(Match& match) {
   logPrint(match.log, jp::kTurnHeader.sjis, match.turn);
@@ -58,7 +68,7 @@ static bool playTurn(Match& match) {
       break;
     }
     ++cycles;
-    if (!playSelectionCycle(match)) return false;
+    if (!playSelectionCycle(match) || !logHasRoom(match)) return false;
   } while (match.anyActed);
 
   applyPoison(match.log, match.fighters[0]);
@@ -71,6 +81,7 @@ void playTurns(Match& match) {
   for (match.turn = 1; match.turn <= kTurns; ++match.turn) {
     if (!playTurn(match)) break;
   }
+  if (match.log.failed) return;
   logPrint(match.log, "%s", jp::kEndLine.sjis);
   printStatus(match.log, match.catalogue, match.fighters[0]);
   printStatus(match.log, match.catalogue, match.fighters[1]);
@@ -87,6 +98,7 @@ MatchResult resultOf(const Match& match) {
   // A match that ran its course leaves the turn one past the last.
   result.lastTurn = match.turn > kTurns ? kTurns : match.turn;
   result.boundedTurns = match.boundedTurns;
+  result.stoppedByLineBound = match.stoppedByLineBound;
   return result;
 }
 

@@ -20,6 +20,12 @@ inline constexpr int kSpeedStep = 5;
 // going for ever ends the turn here.
 inline constexpr int kMaxSelectionCycles = 1000;
 
+// The most lines one match's log may reach, counted as BattleLog::lines
+// counts them (so the same for every kind of log); a real match writes a
+// few thousand. A match that reaches it stops after the selection cycle in
+// which it did, as after its last turn.
+inline constexpr int kMaxLogLines = 250000;
+
 // The state of one match: the catalogue it reads, the log it writes, its
 // own panel generator, the two sides, the turn and the record of every use.
 // Nothing of it is shared with another match but the catalogue, which no
@@ -36,6 +42,7 @@ struct Match {
   bool anyActed = false;
   UseHistory history{};
   std::vector<int32_t> boundedTurns;         // turns that reached kMaxSelectionCycles
+  bool stoppedByLineBound = false;           // the log reached kMaxLogLines
   SkillFigures figures[2][kMaxSkills] = {};  // by side and catalogue skill
 };
 
@@ -45,12 +52,14 @@ inline Combatant& opponentOf(Match& match, int index) { return match.fighters[1 
 // catalogue whose costs are compiled, with the panels drawn from seed, and
 // writes its whole log to log: each side's status block right after its
 // panels are drawn (side 0 first), turns 1 to 50, the end line and both
-// status blocks again. Returns the outcome; the log is left open.
+// status blocks again. A log that reaches kMaxLogLines stops the match, as
+// after its last turn; a log that can no longer be written stops it at once,
+// without its end. Returns the outcome; the log is left open.
 MatchResult playMatch(const Catalogue& catalogue, const RosterEntry& first,
                       const RosterEntry& second, uint32_t seed, BattleLog& log);
 
 // Plays turns 1 to 50 on two sides already set up, then writes the end line
-// and both status blocks.
+// and both status blocks, with the same stops as playMatch.
 void playTurns(Match& match);
 
 // The outcome of a match that playTurns has played.

@@ -34,6 +34,7 @@ struct MatchResult {
   std::array<SideResult, 2> sides;
   int32_t lastTurn = 0;               // the last turn played, from 1
   std::vector<int32_t> boundedTurns;  // turns stopped by the bound on selection cycles
+  bool stoppedByLineBound = false;    // the log reached its bound of lines in lastTurn
 
   bool operator==(const MatchResult&) const = default;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "battle/match.h"
 #include "catalogue/catalogue.h"
@@ -12,7 +13,8 @@
 #include "combatants/battle_log.h"
 #include "combatants/roster.h"
 
-int runBattle(uint32_t seed, const std::string& folder) {
+// The run itself; runBattle adds what happens when memory runs out.
+static int playRun(uint32_t seed, const std::string& folder) {
   const std::string prefix = (folder.empty() || folder == ".") ? std::string() : folder + "/";
   auto catalogue = std::make_unique<Catalogue>();
   setSkillDefaults(*catalogue);
@@ -46,10 +48,25 @@ int runBattle(uint32_t seed, const std::string& folder) {
   for (const int32_t turn : result.boundedTurns) {
     std::fprintf(stderr, "turn %d: stopped after %d selection cycles\n", turn, kMaxSelectionCycles);
   }
+  if (result.stoppedByLineBound) {
+    std::fprintf(stderr, "turn %d: match stopped after %d log lines\n", result.lastTurn,
+                 kMaxLogLines);
+  }
   roster.clear();
   if (!closeBattleLog(log)) {
     std::fprintf(stderr, "%s: writing failed; the log is incomplete\n", kLogFile);
     return 1;
   }
   return 0;
+}
+
+int runBattle(uint32_t seed, const std::string& folder) {
+  // Everything a run holds, the unfinished log included, is released on the
+  // way out, so the earlier log stays as it was.
+  try {
+    return playRun(seed, folder);
+  } catch (const std::bad_alloc&) {
+    std::fputs("skill-battle: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -20,14 +20,14 @@ void flush(BattleLog& log) {
   if (log.used == 0) return;
   if (log.kind == LogKind::Memory) {
     log.memory.append(log.pending.data(), log.used);
-  } else if (std::fwrite(log.pending.data(), 1, log.used, log.file) != log.used) {
+  } else if (!log.failed && !log.file.write(log.pending.data(), log.used)) {
     log.failed = true;
   }
   log.used = 0;
 }
 
-uint64_t lineFeeds(const char* format) {
-  uint64_t count = 0;
+int64_t lineFeedsIn(const char* format) {
+  int64_t count = 0;
   for (const char* p = std::strchr(format, '\n'); p != nullptr; p = std::strchr(p + 1, '\n')) {
     ++count;
   }
@@ -134,15 +134,15 @@ void appendFormatted(BattleLog& log, const char* format, va_list args) {
 
 bool openBattleLog(BattleLog& log, const std::string& path) {
   log.kind = LogKind::File;
-  log.file = std::fopen(path.c_str(), "wb");
-  log.failed = log.file == nullptr;
   log.pending.assign(kFlushBytes, '\0');
   log.used = 0;
   log.lines = 0;
+  log.failed = !log.file.create(path);
   return !log.failed;
 }
 
 void openMemoryLog(BattleLog& log) {
+  log.file.discard();
   log.kind = LogKind::Memory;
   log.memory.clear();
   log.failed = false;
@@ -152,12 +152,10 @@ void openMemoryLog(BattleLog& log) {
 }
 
 void logPrint(BattleLog& log, const char* format, ...) {
-  log.lines += lineFeeds(format);
+  log.lines += lineFeedsIn(format);
   if (log.kind == LogKind::None) return;
-  if (log.kind == LogKind::File && log.file == nullptr) {
-    log.failed = true;
-    return;
-  }
+  if (log.kind == LogKind::File && !log.file.isOpen()) log.failed = true;
+  if (log.failed) return;
   va_list args;
   va_start(args, format);
   if (onlySimpleConversions(format)) {
@@ -170,12 +168,13 @@ void logPrint(BattleLog& log, const char* format, ...) {
 
 bool closeBattleLog(BattleLog& log) {
   if (log.kind == LogKind::Memory) flush(log);
-  if (log.file != nullptr) {
+  if (log.file.isOpen()) {
     flush(log);
-    // Buffered writes reach the device only now, so a full disk shows here.
-    if (std::ferror(log.file)) log.failed = true;
-    if (std::fclose(log.file) != 0) log.failed = true;
-    log.file = nullptr;
+    if (log.failed) {
+      log.file.discard();
+    } else if (!log.file.commit()) {
+      log.failed = true;
+    }
   }
   return !log.failed;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,37 @@ TEST_F(MatchResultFigures, AReflectedUseCountsTheDamageItDidToItsUser) {
   expected.sides[1] = {-1, true, {{0, 0, 0}}};
   expected.lastTurn = 4;
   EXPECT_EQ(result(), expected);
+}
+
+// Each use of 速攻 writes four lines and triples its user's rights, so both
+// sides soon run every turn to the bound on selection cycles and the log
+// reaches its bound of lines well before turn 50. The match stops in the
+// same turn whether its log is kept or goes nowhere.
+TEST_F(MatchResultFigures, TheBoundOfLinesStopsEverySinkInTheSameTurn) {
+  SkillDef& rush = addSkill("速", "速攻");
+  rush.maxuse = kMaxSelectionCycles;
+  setText(rush.buff, "早早");
+  compileCosts(cat);
+  RosterEntry entries[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    entries[i].hp = 100;
+    entries[i].moves = 1;
+    std::strcpy(entries[i].shortnames, sjis("速").c_str());
+    std::strcpy(entries[i].name, sjis(i == 0 ? "勇者" : "魔王").c_str());
+  }
+  BattleLog kept;
+  openMemoryLog(kept);
+  const MatchResult withLog = playMatch(cat, entries[0], entries[1], 1, kept);
+  ASSERT_TRUE(closeBattleLog(kept));
+  BattleLog nowhere;
+  const MatchResult withoutLog = playMatch(cat, entries[0], entries[1], 1, nowhere);
+
+  EXPECT_TRUE(withLog.stoppedByLineBound);
+  EXPECT_LT(withLog.lastTurn, kTurns);
+  EXPECT_FALSE(withLog.boundedTurns.empty());
+  EXPECT_EQ(withLog, withoutLog);
+  EXPECT_GE(kept.lines, static_cast<int64_t>(kMaxLogLines));
+  EXPECT_EQ(kept.lines, nowhere.lines);
 }
 
 struct EntryCase {

@@ -271,7 +271,8 @@ TEST(Program, ReportsALogThatCannotBeCreated) {
   std::filesystem::create_directory(folder.file("resultia.txt"));
   const ProgramRun run = runProgramIn(folder);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("resultia.txt"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "resultia.txt: cannot be created: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.file("resultia.txt")));
 }
 
 }  // namespace

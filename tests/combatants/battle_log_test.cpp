@@ -18,7 +18,7 @@ class BattleLogSink : public ::testing::TestWithParam<LogKind> {
  protected:
   void SetUp() override { open(); }
   void TearDown() override {
-    if (log.file != nullptr) closeBattleLog(log);
+    if (log.file.isOpen()) closeBattleLog(log);
   }
   void open() {
     if (GetParam() == LogKind::File) {
@@ -120,7 +120,7 @@ TEST(BattleLogFailure, OpenInAMissingFolderFails) {
   TempDir folder;
   BattleLog log;
   EXPECT_FALSE(openBattleLog(log, folder.file("no such folder/resultia.txt")));
-  EXPECT_EQ(log.file, nullptr);
+  EXPECT_FALSE(log.file.isOpen());
   logPrint(log, "lost\n");  // must not crash
   EXPECT_FALSE(closeBattleLog(log));
 }
@@ -135,7 +135,7 @@ TEST(BattleLogFailure, AFullDeviceIsNoticed) {
     ASSERT_TRUE(openBattleLog(log, "/dev/full"));
     logPrint(log, "%s", message.c_str());
     EXPECT_FALSE(closeBattleLog(log));
-    EXPECT_EQ(log.file, nullptr);
+    EXPECT_FALSE(log.file.isOpen());
   }
 }
 

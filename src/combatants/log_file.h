@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The file a log is written to. It is written under a temporary name in the
+// folder of its destination and put in place by one rename only once it is
+// whole, so a run that fails or is interrupted leaves the earlier log as it
+// was, and two runs at once each put down one whole log (the last rename
+// wins). A symbolic link at the destination is followed: its target is
+// replaced and the link keeps working. A device or FIFO at the destination
+// (/dev/null, a pipe) is written in place: there is nothing to replace.
+//
+// While a temporary file exists, SIGINT, SIGTERM, SIGHUP, SIGPIPE and
+// SIGXFSZ remove it before the signal takes its course; a signal the
+// process ignores stays ignored.
+class LogFile {
+ public:
+  LogFile() = default;
+  ~LogFile() { discard(); }
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+
+  // Prepares a log for path: false, with errno set, when it cannot be
+  // created (a missing or read-only folder, a read-only log, a folder at
+  // path, ...).
+  bool create(const std::string& path);
+
+  bool isOpen() const { return descriptor_ >= 0; }
+
+  // Writes bytes; false when they did not all reach the file.
+  bool write(const char* bytes, size_t length);
+
+  // Flushes the file to its device, closes it and puts it in place of the
+  // destination. False when any of that failed; the temporary file is then
+  // removed and the destination left as it was.
+  bool commit();
+
+  // Closes the file and removes the temporary one; the destination stays as
+  // it was. Does nothing on a log that is not open.
+  void discard();
+
+ private:
+  int descriptor_ = -1;
+  std::string destination_;  // the file that commit replaces
+  std::string temporary_;    // empty when writing in place
+};
