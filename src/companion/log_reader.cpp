@@ -43,6 +43,12 @@ std::string turnHeader(int32_t turn) {
   return header;
 }
 
+bool isTurnHeader(std::string_view line) {
+  std::vector<std::string> texts;
+  std::vector<int64_t> numbers;
+  return matchPattern(jp::kTurnHeader.readable, line, texts, numbers);
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -264,6 +270,10 @@ class Parser {
           turn.lastLine = at + 1;
           ++at;
           break;
+        }
+        // No event line looks like a turn header: one here is out of order.
+        if (isTurnHeader(line)) {
+          fail(at, "expected " + turnHeader(number + 1) + " or the end line");
         }
         turn.events.push_back(classifyEvent(line, at + 1));
         turn.lastLine = at + 1;
