@@ -58,26 +58,30 @@ dl.facts dt{font-weight:bold;float:left;width:11em;clear:left} dl.facts dd{margi
 )";
 
 // Sorts a table by the column whose heading is clicked, by each cell's
-// data-value (numbers as numbers); a second click reverses the order.
+// data-value (numbers as numbers); a second click reverses the order. An
+// address ending in #sort=KEY opens the page sorted by that column,
+// highest first.
 const char* kScript = R"(
 (function(){
   document.querySelectorAll('table.sortable').forEach(function(table){
     var heads=table.querySelectorAll('th');
-    heads.forEach(function(th,column){
-      th.addEventListener('click',function(){
-        var down=th.getAttribute('data-sorted')!=='descending';
-        heads.forEach(function(h){h.removeAttribute('data-sorted');});
-        th.setAttribute('data-sorted',down?'descending':'ascending');
-        var body=table.tBodies[0];
-        var rows=Array.prototype.slice.call(body.rows);
-        var numeric=th.hasAttribute('data-numeric');
-        rows.sort(function(a,b){
-          var x=a.cells[column].getAttribute('data-value'), y=b.cells[column].getAttribute('data-value');
-          var c=numeric?(parseFloat(x)-parseFloat(y)):(x<y?-1:x>y?1:0);
-          return down?-c:c;
-        });
-        rows.forEach(function(r){body.appendChild(r);});
+    function sortBy(th,column,down){
+      heads.forEach(function(h){h.removeAttribute('data-sorted');});
+      th.setAttribute('data-sorted',down?'descending':'ascending');
+      var body=table.tBodies[0];
+      var rows=Array.prototype.slice.call(body.rows);
+      var numeric=th.hasAttribute('data-numeric');
+      rows.sort(function(a,b){
+        var x=a.cells[column].getAttribute('data-value'), y=b.cells[column].getAttribute('data-value');
+        var c=numeric?(parseFloat(x)-parseFloat(y)):(x<y?-1:x>y?1:0);
+        return down?-c:c;
       });
+      rows.forEach(function(r){body.appendChild(r);});
+    }
+    var wanted=/^#sort=([a-z-]+)$/.exec(location.hash);
+    heads.forEach(function(th,column){
+      th.addEventListener('click',function(){sortBy(th,column,th.getAttribute('data-sorted')!=='descending');});
+      if(wanted&&th.getAttribute('data-key')===wanted[1]) sortBy(th,column,true);
     });
   });
 })();
@@ -171,11 +175,17 @@ void writePairs(std::ostringstream& out, const Tournament& t) {
 }
 
 void writeSkills(std::ostringstream& out, const Tournament& t) {
-  out << "<table id=\"skills\" class=\"sortable\">\n<thead><tr><th data-numeric>skill</th>"
-         "<th class=\"text\">shortname</th><th class=\"text\">name</th><th data-numeric>uses</th>"
-         "<th data-numeric>uses per match</th><th data-numeric>damage per use</th>"
-         "<th data-numeric>cure per use</th><th data-numeric>side-matches used</th>"
-         "<th data-numeric>win rate when used [95 %]</th></tr></thead>\n<tbody>\n";
+  out << "<table id=\"skills\" class=\"sortable\">\n<thead><tr>"
+         "<th data-key=\"skill\" data-numeric>skill</th>"
+         "<th data-key=\"shortname\" class=\"text\">shortname</th>"
+         "<th data-key=\"name\" class=\"text\">name</th>"
+         "<th data-key=\"uses\" data-numeric>uses</th>"
+         "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
+         "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
+         "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>"
+         "<th data-key=\"matches-used\" data-numeric>side-matches used</th>"
+         "<th data-key=\"win-rate\" data-numeric>win rate when used [95 %]</th>"
+         "</tr></thead>\n<tbody>\n";
   for (const SkillFigures& f : skillFigures(t)) {
     const SkillTotals& s = *f.totals;
     out << "<tr data-skill=\"" << s.skill << "\"><td data-value=\"" << s.skill << "\">" << s.skill

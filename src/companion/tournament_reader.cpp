@@ -22,7 +22,7 @@ class Fields {
  public:
   Fields(const json& object, std::string where, const std::string& file)
       : object_(object), where_(std::move(where)), file_(file) {
-    if (!object_.is_object()) fail(where_, "is not an object");
+    if (!object_.is_object()) fail(where_.empty() ? "the top level" : where_, "is not an object");
   }
 
   [[noreturn]] void fail(const std::string& where, const std::string& what) const {
