@@ -26,7 +26,8 @@ void addReportCommand(CLI::App& app) {
   CLI::App* report =
       app.add_subcommand("report", "Turn a tournament's JSON into one self-contained HTML page");
   report->add_option("TOURNAMENT", options->json, "the JSON of a tournament or a merge")
-      ->required();
-  report->add_option("--html", options->html, "the page to write")->required();
+      ->required()
+      ->type_name("TOURNAMENT.json");
+  report->add_option("--html", options->html, "the page to write")->required()->type_name("FILE");
   report->callback([options] { runReport(*options); });
 }

@@ -179,9 +179,13 @@ Tournament parseTournament(std::string_view text, const std::string& displayName
   } catch (const json::parse_error& e) {
     // The byte is one past where the parser stopped.
     const size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+    // "[json.exception.parse_error.101] parse error at line 1, column 1: what"
     std::string what = e.what();
-    const size_t colon = what.find("error: ");
-    if (colon != std::string::npos) what = what.substr(colon + 7);
+    const size_t tag = what.find("] ");
+    if (tag != std::string::npos) what = what.substr(tag + 2);
+    if (what.rfind("parse error at line", 0) == 0 && what.find(": ") != std::string::npos) {
+      what = what.substr(what.find(": ") + 2);
+    }
     throw TournamentError(displayName + ": line " + std::to_string(lineOfByte(text, byte)) +
                           ": not valid JSON: " + what);
   }

@@ -47,10 +47,13 @@ void addViewCommand(CLI::App& app) {
   CLI::App* view = app.add_subcommand(
       "view", "Show a battle log: as UTF-8 text on standard output, or as one HTML page");
   view->add_option("LOG", options->log, "the battle log (Shift_JIS, as the programs write it)")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->type_name("LOG");
   view->add_option("--turn", options->turn,
-                   "only this turn (with --html: the turn chosen when the page opens)");
+                   "only this turn (with --html: the turn chosen when the page opens)")
+      ->type_name("N");
   view->add_option("--html", options->html,
-                   "write one self-contained HTML page to FILE instead of text");
+                   "write one self-contained HTML page to FILE instead of text")
+      ->type_name("FILE");
   view->callback([options] { runView(*options); });
 }
