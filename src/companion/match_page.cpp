@@ -13,7 +13,7 @@ namespace {
 constexpr int kChartWidth = 760;
 constexpr int kChartHeight = 280;
 constexpr int kChartLeft = 56;
-constexpr int kChartTop = 16;
+constexpr int kChartTop = 30;
 constexpr int kChartBottom = 44;
 constexpr int kChartRight = 16;
 constexpr int kTurnTickStep = 5;
@@ -190,7 +190,7 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
   }
   // Legend.
   for (int side = 0; side < 2; ++side) {
-    out << "<text x=\"" << kChartLeft + 10 + side * 260 << "\" y=\"" << kChartTop + 12
+    out << "<text x=\"" << kChartLeft + 10 + side * 260 << "\" y=\"" << kChartTop - 14
         << "\" fill=\"" << kSideColours[side] << "\">&#9632; " << text(log.opening[side].name)
         << "</text>\n";
   }

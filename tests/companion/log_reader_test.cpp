@@ -242,6 +242,20 @@ TEST_F(LogReader, ReadsARunawayMatchWithItsCycleBoundAndLongSkillLists) {
   EXPECT_EQ(log.final[0].panels.size(), 3u);
 }
 
+// The catalogue that runs every turn to the bound: every turn is seen to
+// reach it, as the program's notices on standard error say.
+TEST_F(LogReader, SeesEveryTurnOfAFloodReachTheCycleBound) {
+  TempDir folder;
+  const std::string source = std::string(BENCH_FIXTURES_DIR) + "/flood/";
+  writeFile(folder.file("Skills.xml"), readFile(source + "Skills.xml"));
+  writeFile(folder.file("chara.txt"), readFile(source + "chara.txt"));
+  ASSERT_EQ(runBattle(1, folder.path().string()), 0);
+  const MatchLog log = readMatchLog(folder.file("resultia.txt"));
+  ASSERT_EQ(log.turns.size(), static_cast<size_t>(kTurns));
+  for (const LoggedTurn& turn : log.turns)
+    EXPECT_EQ(turn.bound, CycleBound::Reached) << turn.number;
+}
+
 // Replaces the first occurrence of from in bytes.
 std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
   const size_t at = bytes.find(from);
