@@ -308,6 +308,10 @@ MatchLog parseMatchLog(std::string_view bytes, const std::string& displayName) {
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view line = bytes.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (log.lines.size() == kMaxLogLines) {
+      throw LogError(displayName + ": line " + std::to_string(kMaxLogLines + 1) +
+                     ": not a battle log: more than " + std::to_string(kMaxLogLines) + " lines");
+    }
     log.lines.push_back(decoder.decode(line));
     from = next;
   }

@@ -11,9 +11,12 @@
 #include "catalogue/limits.h"
 #include "companion/log_events.h"
 
-// The largest log the reader takes. A match bounded at every turn writes a
-// few MiB; anything far beyond is not a log of this program.
-inline constexpr uint64_t kMaxLogBytes = uint64_t{64} << 20;
+// The largest log the reader takes, in bytes and in lines. A match that
+// runs every turn to the cycle bound writes 4.4 MiB in 204 000 lines;
+// anything far beyond is not a log of this program, and the limits keep
+// the memory of a page bounded.
+inline constexpr uint64_t kMaxLogBytes = uint64_t{32} << 20;
+inline constexpr size_t kMaxLogLines = 1000000;
 
 // A file that is not a battle log (or cannot be read). what() is the whole
 // message: "FILE: line N: not a battle log: ...".

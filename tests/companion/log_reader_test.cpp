@@ -292,7 +292,9 @@ TEST_F(LogReader, RefusesWhatIsNotALogWithItsLine) {
       {"a panel row too short",
        replaced(log, "\r\n\x8C\x95\x94\x92\x8C\x95", "\r\n\x8C\x95\x94\x92"),
        "x: line 0: not a battle log: expected row 2 of 3 rows of 50 panels"},
-      {"too large", std::string(kMaxLogBytes + 1, 'a'), "x: not a battle log: larger than 64 MiB"},
+      {"too large", std::string(kMaxLogBytes + 1, 'a'), "x: not a battle log: larger than 32 MiB"},
+      {"too many lines", std::string(kMaxLogLines + 1, '\n'),
+       "x: line 1000001: not a battle log: more than 1000000 lines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
