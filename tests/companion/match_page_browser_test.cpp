@@ -7,13 +7,13 @@
 
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "companion/element_style.h"
 #include "companion/log_reader.h"
 #include "companion/xml_platform.h"
 #include "companion_support.h"
+#include "dom_elements.h"
 #include "headless_chromium.h"
 #include "png_pixels.h"
 #include "test_support.h"
@@ -84,32 +84,27 @@ void checkGrid(const std::string& dom, int side, const char* stage, const Logged
     return;
   }
   ASSERT_FALSE(table.empty());
-  static const std::regex cell(
-      "<td class=\"el-([a-z]+)( current)?\" data-row=\"(\\d+)\" data-col=\"(\\d+)\" "
-      "data-element=\"([^\"]+)\">([^<]+)</td>");
   size_t cells = 0;
-  for (std::sregex_iterator it(table.begin(), table.end(), cell), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    const size_t row = std::stoul(m[3]);
-    const int column = std::stoi(m[4]);
+  for (const DomElement& cell : domElements(table, "td")) {
+    const size_t row = std::stoul(cell["data-row"]);
+    const int column = std::stoi(cell["data-col"]);
     ASSERT_LT(row, block.panels.size());
     ASSERT_LT(column, kColumns);
     const ElementStyle& style = kElementStyles[block.panels[row][column]];
-    EXPECT_EQ(m[1], style.cssClass) << row << "," << column;
-    EXPECT_EQ(m[5], style.text->readable);
-    EXPECT_EQ(m[6], style.text->readable);
-    EXPECT_EQ(m[2].matched, column == chosenColumn) << row << "," << column;
+    const std::string mark = column == chosenColumn ? " current" : "";
+    EXPECT_EQ(cell["class"], std::string("el-") + style.cssClass + mark) << row << "," << column;
+    EXPECT_EQ(cell["data-element"], style.text->readable);
+    EXPECT_EQ(cell.text, style.text->readable);
     ++cells;
   }
   EXPECT_EQ(cells, block.panels.size() * kColumns);
   // The column headings carry the turns' numbers; the chosen one is marked.
-  static const std::regex heading("<th data-col=\"(\\d+)\"( class=\"current\")?>(\\d+)</th>");
   int headings = 0;
-  for (std::sregex_iterator it(table.begin(), table.end(), heading), end; it != end; ++it) {
-    const int column = std::stoi((*it)[1]);
+  for (const DomElement& heading : domElements(table, "th")) {
+    const int column = std::stoi(heading["data-col"]);
     EXPECT_EQ(column, headings);
-    EXPECT_EQ(std::stoi((*it)[3]), column + 1);
-    EXPECT_EQ((*it)[2].matched, column == chosenColumn) << column;
+    EXPECT_EQ(heading.text, std::to_string(column + 1));
+    EXPECT_EQ(heading["class"], column == chosenColumn ? "current" : "") << column;
     ++headings;
   }
   EXPECT_EQ(headings, kColumns);
@@ -130,11 +125,10 @@ void checkDom(const std::string& dom, const MatchLog& log, int chosenTurn) {
     checkGrid(dom, side, "end", log.final[side], chosenTurn - 1);
   }
   // One point per side and turn (turn 0: the opening), with the log's hp.
-  static const std::regex point(
-      "<circle class=\"hp-point\" data-side=\"(\\d)\" data-turn=\"(\\d+)\" data-hp=\"(-?\\d+)\"");
   std::map<std::pair<int, int>, int64_t> hp;
-  for (std::sregex_iterator it(dom.begin(), dom.end(), point), end; it != end; ++it) {
-    hp[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = std::stoll((*it)[3]);
+  for (const DomElement& point : domElements(dom, "circle")) {
+    hp[{std::stoi(point["data-side"]), std::stoi(point["data-turn"])}] =
+        std::stoll(point["data-hp"]);
   }
   EXPECT_EQ(hp.size(), 2 * (log.turns.size() + 1));
   for (int side = 0; side < 2; ++side) {

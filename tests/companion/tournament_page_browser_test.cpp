@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "dom_elements.h"
 #include "headless_chromium.h"
 #include "png_pixels.h"
 #include "test_support.h"
@@ -22,13 +22,14 @@ constexpr int kWindowWidth = 1300;
 constexpr int kWindowHeight = 1600;
 constexpr size_t kMinColourPixels = 200;
 
-std::vector<std::string> captures(const std::string& text, const std::string& pattern) {
-  const std::regex re(pattern);
-  std::vector<std::string> found;
-  for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) {
-    found.push_back((*it)[1]);
+// The values of one attribute over the elements of a tag, in page order.
+std::vector<std::string> attributeValues(const std::string& html, const std::string& tag,
+                                         const std::string& attribute) {
+  std::vector<std::string> values;
+  for (const DomElement& element : domElements(html, tag)) {
+    if (element.has(attribute)) values.push_back(element[attribute]);
   }
-  return found;
+  return values;
 }
 
 class TournamentPageInBrowser : public ::testing::Test {
@@ -50,7 +51,7 @@ TEST_F(TournamentPageInBrowser, ShowsRankingHeatMapsFactsAndSortedSkills) {
   ASSERT_TRUE(
       headless_chromium::dumpDom(headless_chromium::fileUrl(page, "sort=skill"), dom, error))
       << error;
-  EXPECT_EQ(captures(dom, "<tr data-entry=\"(\\d+)\""), (std::vector<std::string>{"1", "3", "2"}));
+  EXPECT_EQ(attributeValues(dom, "tr", "data-entry"), (std::vector<std::string>{"1", "3", "2"}));
   EXPECT_NE(dom.find("<td class=\"text\">火炎剣士レン</td>"), std::string::npos);
   // The name that looks like markup stays text.
   EXPECT_NE(dom.find("&lt;b&gt;Tom &amp; \"Jerry\"&lt;/b&gt;"), std::string::npos);
@@ -68,21 +69,21 @@ TEST_F(TournamentPageInBrowser, ShowsRankingHeatMapsFactsAndSortedSkills) {
   ASSERT_NE(second, std::string::npos);
   const std::string firstMap = dom.substr(first, second - first);
   const std::string secondMap = dom.substr(second, dom.find("</table>", second) - second);
-  EXPECT_EQ(captures(firstMap, "data-rate=\"([0-9.]+)\"").size(), 6u);
-  EXPECT_EQ(captures(secondMap, "data-rate=\"([0-9.]+)\"").size(), 6u);
+  EXPECT_EQ(attributeValues(firstMap, "td", "data-rate").size(), 6u);
+  EXPECT_EQ(attributeValues(secondMap, "td", "data-rate").size(), 6u);
   EXPECT_NE(firstMap.find("data-row=\"2\" data-col=\"1\" data-rate=\"0.000000\""),
             std::string::npos);
   EXPECT_NE(secondMap.find("data-row=\"3\" data-col=\"1\" data-rate=\"0.300000\""),
             std::string::npos);
   // Sorted by the skill column, highest first, by the page's script.
-  EXPECT_EQ(captures(dom, "<tr data-skill=\"(\\d+)\""), (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_EQ(attributeValues(dom, "tr", "data-skill"), (std::vector<std::string>{"3", "2", "1"}));
   EXPECT_NE(dom.find("data-key=\"skill\" data-numeric=\"\" data-sorted=\"descending\""),
             std::string::npos);
 
   ASSERT_TRUE(
       headless_chromium::dumpDom(headless_chromium::fileUrl(page, "sort=cure-per-use"), dom, error))
       << error;
-  EXPECT_EQ(captures(dom, "<tr data-skill=\"(\\d+)\""), (std::vector<std::string>{"2", "1", "3"}));
+  EXPECT_EQ(attributeValues(dom, "tr", "data-skill"), (std::vector<std::string>{"2", "1", "3"}));
 }
 
 TEST_F(TournamentPageInBrowser, ScreenshotShowsTheHeatColours) {
