@@ -13,11 +13,12 @@ namespace {
 constexpr int kChartWidth = 760;
 constexpr int kChartHeight = 280;
 constexpr int kChartLeft = 56;
-constexpr int kChartTop = 30;
+constexpr int kChartTop = 48;
 constexpr int kChartBottom = 44;
 constexpr int kChartRight = 16;
 constexpr int kTurnTickStep = 5;
 constexpr int kHpTicks = 5;
+constexpr int kLegendLine = 16;  // one side's legend line above the plot
 
 // Line colours of the two sides in the chart.
 constexpr const char* kSideColours[2] = {"#c0392b", "#1f5fa8"};
@@ -190,9 +191,8 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
   }
   // Legend.
   for (int side = 0; side < 2; ++side) {
-    out << "<text x=\"" << kChartLeft + 10 + side * 260 << "\" y=\"" << kChartTop - 14
-        << "\" fill=\"" << kSideColours[side] << "\">&#9632; " << text(log.opening[side].name)
-        << "</text>\n";
+    out << "<text x=\"" << kChartLeft + 10 << "\" y=\"" << 14 + side * kLegendLine << "\" fill=\""
+        << kSideColours[side] << "\">&#9632; " << text(log.opening[side].name) << "</text>\n";
   }
   out << "</svg>\n";
 }
