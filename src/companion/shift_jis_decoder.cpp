@@ -69,13 +69,22 @@ std::string ShiftJisDecoder::decode(std::string_view bytes) {
       continue;
     }
     // The run of bytes up to the next unchanged one goes to the transcoder;
-    // a lead byte keeps its trail byte even when that is ASCII.
+    // a lead byte keeps its trail byte even when that is ASCII. A lead byte
+    // without one (at the end) never reaches the transcoder, which would
+    // keep it and join it to the first byte of the next call.
     size_t end = done;
+    bool loneLead = false;
     while (end < bytes.size() &&
            (end == done || !passesUnchanged(static_cast<unsigned char>(bytes[end])))) {
-      end += isLeadByte(static_cast<unsigned char>(bytes[end])) && end + 1 < bytes.size() ? 2 : 1;
+      if (!isLeadByte(static_cast<unsigned char>(bytes[end]))) {
+        ++end;
+      } else if (end + 1 < bytes.size()) {
+        end += 2;
+      } else {
+        loneLead = true;
+        break;
+      }
     }
-    if (end > bytes.size()) end = bytes.size();
     size_t at = done;
     while (at < end) {
       XMLSize_t eaten = 0;
@@ -96,6 +105,10 @@ std::string ShiftJisDecoder::decode(std::string_view bytes) {
       }
       appendUtf16(out, units.data(), made);
       at += eaten;
+    }
+    if (loneLead) {
+      appendUtf8(out, kReplacement);
+      ++end;
     }
     done = end;
   }
