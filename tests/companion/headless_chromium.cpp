@@ -57,11 +57,13 @@ bool run(const std::string& arguments, const std::string& url, std::string& out,
     return false;
   }
   test_support::TempDir profile;
-  std::string command = "timeout " + std::to_string(kTimeoutSeconds) + " " + quoted(program()) +
-                        " --headless --disable-gpu --disable-quic --no-first-run"
-                        " --disable-background-networking --disable-component-update"
-                        " --disable-sync --hide-scrollbars --user-data-dir=" +
-                        quoted(profile.file("profile"));
+  std::string command =
+      "timeout " + std::to_string(kTimeoutSeconds) + " " + quoted(program()) +
+      " --headless --disable-gpu --disable-quic --no-first-run"
+      " --disable-background-networking --disable-component-update"
+      " --disable-sync --disable-breakpad --disable-crash-reporter --hide-scrollbars"
+      " --user-data-dir=" +
+      quoted(profile.file("profile"));
   if (::geteuid() == 0) command += " --no-sandbox";
   command += " " + arguments + " " + quoted(url) + " 2>" + quoted(profile.file("stderr"));
   std::FILE* pipe = popen(command.c_str(), "r");
