@@ -1,6 +1,7 @@
 #include "companion/match_page.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "battle/match.h"

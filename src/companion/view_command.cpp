@@ -27,11 +27,10 @@ void writeStdout(const std::string& text) {
 
 void runView(const ViewOptions& options) {
   const MatchLog log = readMatchLog(options.log);
-  if (options.turn &&
-      (*options.turn < 1 || *options.turn > static_cast<int64_t>(log.turns.size()))) {
-    throw std::runtime_error(options.log + ": the log has no turn " +
-                             std::to_string(*options.turn) + " (it has turns 1 to " +
-                             std::to_string(log.turns.size()) + ")");
+  try {
+    if (options.turn) requireTurn(log, *options.turn);
+  } catch (const std::out_of_range& e) {
+    throw std::runtime_error(options.log + ": " + e.what());
   }
   if (!options.html.empty()) {
     writeFileAtomically(options.html, renderMatchPage(log, options.log, options.turn.value_or(0)));
