@@ -293,9 +293,9 @@ class Parser {
 }  // namespace
 
 MatchLog parseMatchLog(std::string_view bytes, const std::string& displayName) {
-  if (bytes.size() > kMaxLogBytes) {
+  if (bytes.size() > kMaxReadableLogBytes) {
     throw LogError(displayName + ": not a battle log: larger than " +
-                   std::to_string(kMaxLogBytes >> 20) + " MiB");
+                   std::to_string(kMaxReadableLogBytes >> 20) + " MiB");
   }
   MatchLog log;
   ShiftJisDecoder decoder;
@@ -308,9 +308,9 @@ MatchLog parseMatchLog(std::string_view bytes, const std::string& displayName) {
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view line = bytes.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (log.lines.size() == kMaxLogLines) {
-      throw LogError(displayName + ": line " + std::to_string(kMaxLogLines + 1) +
-                     ": not a battle log: more than " + std::to_string(kMaxLogLines) + " lines");
+    if (log.lines.size() == kMaxReadableLogLines) {
+      throw LogError(displayName + ": line " + std::to_string(kMaxReadableLogLines + 1) +
+                     ": not a battle log: more than " + std::to_string(kMaxReadableLogLines) + " lines");
     }
     log.lines.push_back(decoder.decode(line));
     from = next;
@@ -321,7 +321,7 @@ MatchLog parseMatchLog(std::string_view bytes, const std::string& displayName) {
 
 MatchLog readMatchLog(const std::string& path) {
   std::string bytes;
-  switch (readBoundedFile(path, kMaxLogBytes, bytes)) {
+  switch (readBoundedFile(path, kMaxReadableLogBytes, bytes)) {
     case FileRead::CannotOpen:
       throw LogError(path + ": cannot open the file");
     case FileRead::CannotRead:

@@ -11,12 +11,12 @@
 #include "catalogue/limits.h"
 #include "companion/log_events.h"
 
-// The largest log the reader takes, in bytes and in lines. A match that
-// runs every turn to the cycle bound writes 4.4 MiB in 204 000 lines;
-// anything far beyond is not a log of this program, and the limits keep
-// the memory of a page bounded.
-inline constexpr uint64_t kMaxLogBytes = uint64_t{32} << 20;
-inline constexpr size_t kMaxLogLines = 1000000;
+// The largest log the reader takes, in bytes and in lines. The program
+// stops a match at 250 000 lines of events, which with the longest names
+// stays under 100 MiB; anything far beyond is not a log of this program,
+// and the limits keep the memory of a page bounded.
+inline constexpr uint64_t kMaxReadableLogBytes = uint64_t{128} << 20;
+inline constexpr size_t kMaxReadableLogLines = 2000000;
 
 // A file that is not a battle log (or cannot be read). what() is the whole
 // message: "FILE: line N: not a battle log: ...".
@@ -79,7 +79,7 @@ struct MatchLog {
 };
 
 // Reads the log at path (Shift_JIS, CR LF or LF line ends). Throws LogError
-// when the file cannot be read, is larger than kMaxLogBytes or is not a log.
+// when the file cannot be read, is larger than kMaxReadableLogBytes or is not a log.
 // Needs the XML library started (XmlPlatform).
 MatchLog readMatchLog(const std::string& path);
 

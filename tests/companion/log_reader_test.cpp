@@ -276,7 +276,7 @@ TEST_F(LogReader, RefusesWhatIsNotALogWithItsLine) {
   struct Case {
     const char* what;
     std::string bytes;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {"empty", "", "x: line 0: not a battle log: the file is empty"},
@@ -292,9 +292,11 @@ TEST_F(LogReader, RefusesWhatIsNotALogWithItsLine) {
       {"a panel row too short",
        replaced(log, "\r\n\x8C\x95\x94\x92\x8C\x95", "\r\n\x8C\x95\x94\x92"),
        "x: line 0: not a battle log: expected row 2 of 3 rows of 50 panels"},
-      {"too large", std::string(kMaxLogBytes + 1, 'a'), "x: not a battle log: larger than 32 MiB"},
-      {"too many lines", std::string(kMaxLogLines + 1, '\n'),
-       "x: line 1000001: not a battle log: more than 1000000 lines"},
+      {"too large", std::string(kMaxReadableLogBytes + 1, 'a'),
+       "x: not a battle log: larger than 128 MiB"},
+      {"too many lines", std::string(kMaxReadableLogLines + 1, '\n'),
+       "x: line " + std::to_string(kMaxReadableLogLines + 1) + ": not a battle log: more than " +
+           std::to_string(kMaxReadableLogLines) + " lines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
