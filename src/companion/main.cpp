@@ -1,0 +1,38 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+
+#include "companion/report_command.h"
+#include "companion/view_command.h"
+#include "companion/xml_platform.h"
+
+// Every subcommand registers itself with one of these; a new subcommand is
+// its own file pair and one line here.
+using Registration = void (*)(CLI::App&);
+constexpr Registration kSubcommands[] = {
+    addViewCommand,
+    addReportCommand,
+};
+
+// Subcommands run inside parse, from their callbacks; every error they
+// throw ends the program with one line on standard error and status 1.
+int main(int argc, char** argv) {
+  CLI::App app("battle-lab: look at battle logs and tournaments of skill-battle", "battle-lab");
+  app.require_subcommand(1);
+  for (const Registration add : kSubcommands) add(app);
+  try {
+    const XmlPlatform xml;
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "battle-lab: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

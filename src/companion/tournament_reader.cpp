@@ -1,0 +1,238 @@
+#include "companion/tournament_reader.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
+
+#include "companion/bounded_file.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr uint64_t kMaxSeed = std::numeric_limits<uint32_t>::max();
+constexpr size_t kSha256HexDigits = 64;
+
+// Reads the members of one JSON object, naming it in messages
+// ("pairs[3].first_wins").
+class Fields {
+ public:
+  Fields(const json& object, std::string where, const std::string& file)
+      : object_(object), where_(std::move(where)), file_(file) {
+    if (!object_.is_object()) fail(where_.empty() ? "the top level" : where_, "is not an object");
+  }
+
+  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+    throw TournamentError(file_ + ": " + where + ": " + what);
+  }
+
+  const json& member(const char* key) const {
+    const auto found = object_.find(key);
+    if (found == object_.end()) fail(path(key), "is missing");
+    return *found;
+  }
+
+  uint64_t count(const char* key) const {
+    const json& value = member(key);
+    if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0)) {
+      fail(path(key), "is not a whole number of 0 or more");
+    }
+    return value.get<uint64_t>();
+  }
+
+  int64_t integer(const char* key) const {
+    const json& value = member(key);
+    if (!value.is_number_integer() ||
+        (value.is_number_unsigned() &&
+         value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+      fail(path(key), "is not a whole number");
+    }
+    return value.get<int64_t>();
+  }
+
+  std::string text(const char* key) const {
+    const json& value = member(key);
+    if (!value.is_string()) fail(path(key), "is not a string");
+    return value.get<std::string>();
+  }
+
+  const json& array(const char* key) const {
+    const json& value = member(key);
+    if (!value.is_array()) fail(path(key), "is not an array");
+    return value;
+  }
+
+  std::string path(const char* key) const { return where_.empty() ? key : where_ + "." + key; }
+  const std::string& where() const { return where_; }
+
+ private:
+  const json& object_;
+  std::string where_;
+  const std::string& file_;
+};
+
+std::string digest(const Fields& fields, const char* key) {
+  std::string value = fields.text(key);
+  const bool hex =
+      value.size() == kSha256HexDigits && std::all_of(value.begin(), value.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+      });
+  if (!hex) fields.fail(fields.path(key), "is not a SHA-256 digest (64 lower-case hex digits)");
+  return value;
+}
+
+// Sums in 128 bits, so that huge counts cannot wrap round to the total.
+void requireSum(const Fields& fields, std::initializer_list<uint64_t> parts, uint64_t total,
+                const std::string& names, const char* whole) {
+  unsigned __int128 sum = 0;
+  for (const uint64_t part : parts) sum += part;
+  if (sum != total) fields.fail(fields.where(), names + " do not add up to " + whole);
+}
+
+EntryTotals entryTotals(const Fields& f) {
+  EntryTotals e;
+  e.entry = f.count("entry");
+  e.name = f.text("name");
+  e.matches = f.count("matches");
+  e.wins = f.count("wins");
+  e.losses = f.count("losses");
+  e.doubleKnockouts = f.count("double_knockouts");
+  e.undecided = f.count("undecided");
+  e.aheadOnPoints = f.count("ahead_on_points");
+  requireSum(f, {e.wins, e.losses, e.doubleKnockouts, e.undecided}, e.matches,
+             "wins, losses, double_knockouts and undecided", "matches");
+  if (e.aheadOnPoints > e.undecided) f.fail(f.where(), "ahead_on_points exceeds undecided");
+  return e;
+}
+
+PairTotals pairTotals(const Fields& f) {
+  PairTotals p;
+  p.first = f.count("first");
+  p.second = f.count("second");
+  p.matches = f.count("matches");
+  p.firstWins = f.count("first_wins");
+  p.secondWins = f.count("second_wins");
+  p.doubleKnockouts = f.count("double_knockouts");
+  p.undecided = f.count("undecided");
+  p.firstAhead = f.count("first_ahead");
+  p.secondAhead = f.count("second_ahead");
+  p.even = f.count("even");
+  p.turnsTotal = f.count("turns_total");
+  p.firstHpTotal = f.integer("first_hp_total");
+  p.secondHpTotal = f.integer("second_hp_total");
+  p.boundedMatches = f.count("bounded_matches");
+  requireSum(f, {p.firstWins, p.secondWins, p.doubleKnockouts, p.undecided}, p.matches,
+             "first_wins, second_wins, double_knockouts and undecided", "matches");
+  requireSum(f, {p.firstAhead, p.secondAhead, p.even}, p.undecided,
+             "first_ahead, second_ahead and even", "undecided");
+  if (p.first == p.second) f.fail(f.where(), "first and second are the same entry");
+  return p;
+}
+
+SkillTotals skillTotals(const Fields& f) {
+  SkillTotals s;
+  s.skill = f.count("skill");
+  s.shortname = f.text("shortname");
+  s.name = f.text("name");
+  s.uses = f.count("uses");
+  s.damage = f.integer("damage");
+  s.cure = f.integer("cure");
+  s.matchesUsed = f.count("matches_used");
+  s.winsWhenUsed = f.count("wins_when_used");
+  if (s.winsWhenUsed > s.matchesUsed) f.fail(f.where(), "wins_when_used exceeds matches_used");
+  if (s.matchesUsed > s.uses) f.fail(f.where(), "matches_used exceeds uses");
+  return s;
+}
+
+template <typename Totals, typename Read>
+std::vector<Totals> readArray(const Fields& top, const char* key, Read read,
+                              const std::string& file) {
+  std::vector<Totals> values;
+  const json& array = top.array(key);
+  for (size_t i = 0; i < array.size(); ++i) {
+    values.push_back(
+        read(Fields(array[i], std::string(key) + "[" + std::to_string(i) + "]", file)));
+  }
+  return values;
+}
+
+uint64_t lineOfByte(std::string_view text, size_t byte) {
+  byte = std::min(byte, text.size());
+  return 1 + static_cast<uint64_t>(
+                 std::count(text.begin(), text.begin() + static_cast<long>(byte), '\n'));
+}
+
+}  // namespace
+
+Tournament parseTournament(std::string_view text, const std::string& displayName) {
+  if (text.size() > kMaxTournamentBytes) {
+    throw TournamentError(displayName + ": larger than " +
+                          std::to_string(kMaxTournamentBytes >> 20) +
+                          " MiB: not a tournament file");
+  }
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // The byte is one past where the parser stopped.
+    const size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+    // "[json.exception.parse_error.101] parse error at line 1, column 1: what"
+    std::string what = e.what();
+    const size_t tag = what.find("] ");
+    if (tag != std::string::npos) what = what.substr(tag + 2);
+    if (what.rfind("parse error at line", 0) == 0 && what.find(": ") != std::string::npos) {
+      what = what.substr(what.find(": ") + 2);
+    }
+    throw TournamentError(displayName + ": line " + std::to_string(lineOfByte(text, byte)) +
+                          ": not valid JSON: " + what);
+  }
+  const Fields top(document, "", displayName);
+  Tournament t;
+  t.seed = top.count("seed");
+  if (t.seed > kMaxSeed) top.fail("seed", "is beyond 32 bits");
+  t.matches = top.count("matches");
+  t.catalogueSha256 = digest(top, "catalogue_sha256");
+  t.rosterSha256 = digest(top, "roster_sha256");
+  if (document.contains("shard")) {
+    const json& shard = document["shard"];
+    t.shard = shard.is_string() ? shard.get<std::string>() : shard.dump();
+  }
+  t.entries = readArray<EntryTotals>(top, "entries", entryTotals, displayName);
+  t.pairs = readArray<PairTotals>(top, "pairs", pairTotals, displayName);
+  t.skills = readArray<SkillTotals>(top, "skills", skillTotals, displayName);
+
+  std::set<uint64_t> known;
+  for (size_t i = 0; i < t.entries.size(); ++i) {
+    if (!known.insert(t.entries[i].entry).second) {
+      top.fail("entries[" + std::to_string(i) + "]",
+               "entry " + std::to_string(t.entries[i].entry) + " appears twice");
+    }
+  }
+  std::set<std::pair<uint64_t, uint64_t>> seen;
+  for (size_t i = 0; i < t.pairs.size(); ++i) {
+    const PairTotals& p = t.pairs[i];
+    const std::string where = "pairs[" + std::to_string(i) + "]";
+    if (!known.count(p.first) || !known.count(p.second)) {
+      top.fail(where, "names an entry that is not in entries");
+    }
+    if (!seen.insert({p.first, p.second}).second) top.fail(where, "the pair appears twice");
+  }
+  return t;
+}
+
+Tournament readTournament(const std::string& path) {
+  std::string text;
+  switch (readBoundedFile(path, kMaxTournamentBytes, text)) {
+    case FileRead::CannotOpen:
+      throw TournamentError(path + ": cannot open the file");
+    case FileRead::CannotRead:
+      throw TournamentError(path + ": cannot read the file");
+    case FileRead::TooLarge:
+    case FileRead::Read:
+      break;
+  }
+  return parseTournament(text, path);
+}

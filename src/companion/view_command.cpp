@@ -1,0 +1,58 @@
+#include "companion/view_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "companion/atomic_file.h"
+#include "companion/log_reader.h"
+#include "companion/log_text.h"
+#include "companion/match_page.h"
+
+namespace {
+
+struct ViewOptions {
+  std::string log = "resultia.txt";
+  std::optional<int64_t> turn;
+  std::string html;
+};
+
+void writeStdout(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    throw std::runtime_error("standard output: write failed");
+  }
+}
+
+void runView(const ViewOptions& options) {
+  const MatchLog log = readMatchLog(options.log);
+  try {
+    if (options.turn) requireTurn(log, *options.turn);
+  } catch (const std::out_of_range& e) {
+    throw std::runtime_error(options.log + ": " + e.what());
+  }
+  if (!options.html.empty()) {
+    writeFileAtomically(options.html, renderMatchPage(log, options.log, options.turn.value_or(0)));
+    return;
+  }
+  writeStdout(options.turn ? turnText(log, *options.turn) : logText(log));
+}
+
+}  // namespace
+
+void addViewCommand(CLI::App& app) {
+  auto options = std::make_shared<ViewOptions>();
+  CLI::App* view = app.add_subcommand(
+      "view", "Show a battle log: as UTF-8 text on standard output, or as one HTML page");
+  view->add_option("LOG", options->log, "the battle log (Shift_JIS, as the programs write it)")
+      ->capture_default_str()
+      ->type_name("LOG");
+  view->add_option("--turn", options->turn,
+                   "only this turn (with --html: the turn chosen when the page opens)")
+      ->type_name("N");
+  view->add_option("--html", options->html,
+                   "write one self-contained HTML page to FILE instead of text")
+      ->type_name("FILE");
+  view->callback([options] { runView(*options); });
+}

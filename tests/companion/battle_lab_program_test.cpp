@@ -1,0 +1,184 @@
+// The battle-lab program as users run it: what view prints, the names that
+// come back as the UTF-8 catalogue wrote them, the pages written whole or
+// not at all, and one line on standard error with status 1 for every
+// faulty use.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "companion/log_reader.h"
+#include "companion/log_text.h"
+#include "companion/xml_platform.h"
+#include "companion_support.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string capture(const std::string& command, int& status) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  if (pipe == nullptr) return out;
+  char chunk[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
+  const int raw = pclose(pipe);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+// Runs battle-lab with arguments (shell words) in folder (empty: here).
+ProgramRun runLab(const std::string& arguments, const std::string& folder = std::string()) {
+  TempDir scratch;
+  ProgramRun run;
+  const std::string cd = folder.empty() ? std::string() : "cd '" + folder + "' && ";
+  run.out =
+      capture(cd + "'" + BATTLE_LAB_PROGRAM + "' " + arguments + " 2>'" + scratch.file("err") + "'",
+              run.status);
+  run.err = readFile(scratch.file("err"));
+  return run;
+}
+
+// The log converted by iconv from the given table, CRs dropped.
+std::string iconvText(const std::string& table, const std::string& path) {
+  int status = -1;
+  std::string text = capture("iconv -f " + table + " -t UTF-8 '" + path + "'", status);
+  std::string out;
+  for (const char c : text) {
+    if (c != '\r') out += c;
+  }
+  return status == 0 ? out : std::string("iconv failed");
+}
+
+std::string golden(const char* match) {
+  return std::string(TEST_FIXTURES_DIR) + "/golden/" + match + "/resultia.txt";
+}
+
+class BattleLab : public ::testing::Test {
+ protected:
+  XmlPlatform xml;
+};
+
+TEST_F(BattleLab, ViewPrintsTheLogOrOneTurnInUtf8) {
+  const MatchLog log = readMatchLog(golden("match-2"));
+  const ProgramRun whole = runLab("view '" + golden("match-2") + "'");
+  EXPECT_EQ(whole.status, 0);
+  EXPECT_EQ(whole.out, logText(log));
+  EXPECT_EQ(whole.err, "");
+  const ProgramRun turn = runLab("view '" + golden("match-2") + "' --turn 50");
+  EXPECT_EQ(turn.status, 0);
+  EXPECT_EQ(turn.out, turnText(log, 50));
+  EXPECT_EQ(turn.out.substr(0, turn.out.find('\n')), log.lines[log.turns[49].firstLine - 1]);
+
+  // Without LOG it reads resultia.txt in the current folder.
+  TempDir folder;
+  writeFile(folder.file("resultia.txt"), readFile(golden("match-4")));
+  const ProgramRun plain = runLab("view --turn 1", folder.path().string());
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, turnText(readMatchLog(golden("match-4")), 1));
+}
+
+// ～ U+FF5E, ∥ U+2225 and ￢ U+FFE2 come back as the UTF-8 catalogue wrote
+// them; iconv's SHIFT_JIS table would give 〜, ‖ and ¬, its CP932 table
+// gives them back too.
+TEST_F(BattleLab, ViewGivesBackTheCataloguesNames) {
+  TempDir folder;
+  const std::string log = companion_support::playMatch(folder, 1, companion_support::kFireShortname,
+                                                       companion_support::kFireShortname);
+  ASSERT_FALSE(log.empty());
+  const ProgramRun view = runLab("view '" + log + "'");
+  ASSERT_EQ(view.status, 0);
+  EXPECT_NE(view.out.find(companion_support::kFireSkillName), std::string::npos);
+  EXPECT_EQ(view.out, iconvText("CP932", log));
+  const std::string shiftJis = iconvText("SHIFT_JIS", log);
+  EXPECT_EQ(shiftJis.find(companion_support::kFireSkillName), std::string::npos);
+  EXPECT_NE(shiftJis.find("波〜線‖平行¬否定"), std::string::npos);
+}
+
+TEST_F(BattleLab, WritesAPageWholeOrLeavesTheLastOne) {
+  TempDir folder;
+  const std::string page = folder.file("page.html");
+  writeFile(page, "the last good page");
+  writeFile(folder.file("broken.txt"), readFile(golden("match-1")).substr(0, 3000));
+  const ProgramRun failed =
+      runLab("view '" + folder.file("broken.txt") + "' --html '" + page + "'");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(readFile(page), "the last good page");
+
+  const ProgramRun written = runLab("view '" + golden("match-1") + "' --html '" + page + "'");
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(readFile(page).substr(0, 15), "<!DOCTYPE html>");
+  const ProgramRun report = runLab("report '" + std::string(COMPANION_FIXTURES_DIR) +
+                                   "/tournament.json' --html '" + folder.file("t.html") + "'");
+  EXPECT_EQ(report.status, 0);
+  // No temporary file is left behind.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 3u);
+}
+
+TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
+  TempDir folder;
+  writeFile(folder.file("empty.json"), "");
+  const std::string fixture = std::string(COMPANION_FIXTURES_DIR) + "/tournament.json";
+  struct Case {
+    std::string arguments;
+    std::string message;  // the start of the one line on standard error
+  };
+  const Case cases[] = {
+      {"", "battle-lab: A subcommand is required"},
+      {"fly", "battle-lab: "},
+      {"view /nonexistent/log.txt", "/nonexistent/log.txt: cannot open the file"},
+      {"view '" + fixture + "'", fixture + ": line 1: not a battle log: expected a status block"},
+      {"view '" + golden("match-1") + "' --turn 14",
+       golden("match-1") + ": the log has no turn 14 (it has turns 1 to 13)"},
+      {"view '" + golden("match-1") + "' --turn 0",
+       golden("match-1") + ": the log has no turn 0 (it has turns 1 to 13)"},
+      {"view '" + golden("match-1") + "' --turn x", "battle-lab: "},
+      {"view '" + golden("match-1") + "' --html /nonexistent/page.html",
+       "/nonexistent/page.html: cannot write: cannot create a temporary file"},
+      {"report '" + fixture + "'", "battle-lab: --html is required"},
+      {"report '" + folder.file("empty.json") + "' --html '" + folder.file("t.html") + "'",
+       folder.file("empty.json") + ": line 1: not valid JSON: "},
+      {"report /nonexistent.json --html '" + folder.file("t.html") + "'",
+       "/nonexistent.json: cannot open the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = runLab(c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, c.message.size()), c.message) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.file("t.html")));
+}
+
+TEST_F(BattleLab, HelpForEachSubcommand) {
+  for (const char* command : {"--help", "view --help", "report --help"}) {
+    SCOPED_TRACE(command);
+    const ProgramRun run = runLab(command);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Usage"), std::string::npos);
+  }
+  EXPECT_NE(runLab("view --help").out.find("--turn"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+// Matches made at run time for the companion's tests: small catalogues and
+// rosters that give the logs the reference matches do not (no panels, an
+// early end, long skill lists, names the Shift_JIS tables disagree on).
+
+#include <cstdint>
+#include <string>
+
+#include "battle/match.h"
+#include "test_support.h"
+
+namespace companion_support {
+
+// A UTF-8 catalogue: 火 deals 30 damage at speed 10; 水, named 噂 like the
+// rumour mark, cures 1. The name of 火 holds ～ U+FF5E, ∥ U+2225 and ￢
+// U+FFE2.
+inline constexpr const char* kCatalogue = R"(<?xml version="1.0" encoding="UTF-8"?>
+<skills>
+  <skill><shortname>火</shortname><name>波～線∥平行￢否定</name><speed>10</speed><damage>30</damage></skill>
+  <skill><shortname>水</shortname><name>噂</name><speed>5</speed><cure>1</cure></skill>
+</skills>
+)";
+
+inline constexpr const char* kFireSkillName = "波～線∥平行￢否定";
+
+// The Shift_JIS shortnames of the catalogue's two skills.
+inline constexpr const char* kFireShortname = "\x89\xCE";
+inline constexpr const char* kWaterShortname = "\x90\x85";
+
+// Plays one match of kCatalogue between Alpha and Beta (100 hp, one move
+// each) with the given sense and skill strings; returns the log's path.
+inline std::string playMatch(const test_support::TempDir& folder, int sense,
+                             const std::string& alphaSkills, const std::string& betaSkills) {
+  test_support::writeFile(folder.file("Skills.xml"), kCatalogue);
+  const std::string s = std::to_string(sense);
+  test_support::writeFile(
+      folder.file("chara.txt"),
+      "2\n100 1 " + s + " " + alphaSkills + " Alpha\n100 1 " + s + " " + betaSkills + " Beta\n");
+  if (runBattle(1, folder.path().string()) != 0) return std::string();
+  return folder.file("resultia.txt");
+}
+
+}  // namespace companion_support

@@ -1,0 +1,227 @@
+// The match page as a person sees it: battle-lab view writes it, headless
+// Chromium opens it from the file, and the DOM after scripts and a
+// screenshot must show what the log holds. Skipped only where Chromium
+// cannot start.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "companion/element_style.h"
+#include "companion/log_reader.h"
+#include "companion/xml_platform.h"
+#include "companion_support.h"
+#include "dom_elements.h"
+#include "headless_chromium.h"
+#include "png_pixels.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::readFile;
+using test_support::TempDir;
+
+// A window tall enough for the status blocks, the chart and the grids.
+constexpr int kWindowWidth = 1400;
+constexpr int kWindowHeight = 3000;
+// Pixels of a colour that show it was drawn: more than a cell's border.
+constexpr size_t kMinColourPixels = 100;
+
+// Text as the DOM serialiser writes it.
+std::string domText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+size_t occurrences(const std::string& text, const std::string& piece) {
+  size_t found = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+// The page of log, written by the program.
+std::string writePage(const TempDir& folder, const std::string& log) {
+  const std::string page = folder.file("match.html");
+  const std::string command =
+      std::string("'") + BATTLE_LAB_PROGRAM + "' view '" + log + "' --html '" + page + "'";
+  if (std::system(command.c_str()) != 0) return std::string();
+  return page;
+}
+
+// The text of one grid table, from its opening tag to its end.
+std::string gridTable(const std::string& dom, int side, const char* stage) {
+  const std::string start = "<table class=\"grid\" data-side=\"" + std::to_string(side) +
+                            "\" data-stage=\"" + stage + "\">";
+  const size_t from = dom.find(start);
+  if (from == std::string::npos) return std::string();
+  return dom.substr(from, dom.find("</table>", from) - from);
+}
+
+void checkGrid(const std::string& dom, int side, const char* stage, const LoggedStatus& block,
+               int chosenColumn) {
+  SCOPED_TRACE(std::string("grid of side ") + std::to_string(side) + ", " + stage);
+  const std::string table = gridTable(dom, side, stage);
+  if (block.panels.empty()) {
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(occurrences(dom, "<p class=\"no-panels\" data-side=\"" + std::to_string(side) +
+                                   "\" data-stage=\"" + stage + "\">"),
+              1u);
+    return;
+  }
+  ASSERT_FALSE(table.empty());
+  size_t cells = 0;
+  for (const DomElement& cell : domElements(table, "td")) {
+    const size_t row = std::stoul(cell["data-row"]);
+    const int column = std::stoi(cell["data-col"]);
+    ASSERT_LT(row, block.panels.size());
+    ASSERT_LT(column, kColumns);
+    const ElementStyle& style = kElementStyles[block.panels[row][column]];
+    const std::string mark = column == chosenColumn ? " current" : "";
+    EXPECT_EQ(cell["class"], std::string("el-") + style.cssClass + mark) << row << "," << column;
+    EXPECT_EQ(cell["data-element"], style.text->readable);
+    EXPECT_EQ(cell.text, style.text->readable);
+    ++cells;
+  }
+  EXPECT_EQ(cells, block.panels.size() * kColumns);
+  // The column headings carry the turns' numbers; the chosen one is marked.
+  int headings = 0;
+  for (const DomElement& heading : domElements(table, "th")) {
+    const int column = std::stoi(heading["data-col"]);
+    EXPECT_EQ(column, headings);
+    EXPECT_EQ(heading.text, std::to_string(column + 1));
+    EXPECT_EQ(heading["class"], column == chosenColumn ? "current" : "") << column;
+    ++headings;
+  }
+  EXPECT_EQ(headings, kColumns);
+}
+
+void checkDom(const std::string& dom, const MatchLog& log, int chosenTurn) {
+  EXPECT_NE(dom.find("data-turns=\"" + std::to_string(log.turns.size()) + "\""), std::string::npos);
+  EXPECT_EQ(occurrences(dom, "<div class=\"turn"), log.turns.size());
+  EXPECT_NE(dom.find("data-selected=\"" + std::to_string(chosenTurn) + "\""), std::string::npos);
+  EXPECT_NE(dom.find("<div class=\"turn current\" id=\"turn-" + std::to_string(chosenTurn) + "\""),
+            std::string::npos);
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ(occurrences(dom, "<h3 class=\"name\">" + domText(log.opening[side].name) + "</h3>"),
+              log.opening[0].name == log.opening[1].name ? 4u : 2u);
+    EXPECT_EQ(occurrences(dom, "<g class=\"defeat\" data-side=\"" + std::to_string(side) + "\""),
+              log.defeated(side) ? 1u : 0u);
+    checkGrid(dom, side, "start", log.opening[side], chosenTurn - 1);
+    checkGrid(dom, side, "end", log.final[side], chosenTurn - 1);
+  }
+  // One point per side and turn (turn 0: the opening), with the log's hp.
+  std::map<std::pair<int, int>, int64_t> hp;
+  for (const DomElement& point : domElements(dom, "circle")) {
+    hp[{std::stoi(point["data-side"]), std::stoi(point["data-turn"])}] =
+        std::stoll(point["data-hp"]);
+  }
+  EXPECT_EQ(hp.size(), 2 * (log.turns.size() + 1));
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_EQ((hp[{side, 0}]), log.opening[side].hp);
+    for (const LoggedTurn& turn : log.turns) {
+      EXPECT_EQ((hp[{side, turn.number}]), turn.hasResult ? turn.hp[side] : log.final[side].hp)
+          << "turn " << turn.number;
+    }
+  }
+  for (const LoggedTurn& turn : log.turns) {
+    if (!turn.hasResult) continue;
+    EXPECT_NE(dom.find("data-hp0=\"" + std::to_string(turn.hp[0]) + "\" data-hp1=\"" +
+                       std::to_string(turn.hp[1]) + "\">" + domText(log.lines[turn.lastLine - 1]) +
+                       "</p>"),
+              std::string::npos)
+        << "turn " << turn.number;
+  }
+}
+
+void checkScreenshot(const std::string& png, const MatchLog& log) {
+  PngPixels pixels;
+  std::string error;
+  ASSERT_TRUE(readPng(png, pixels, error)) << error;
+  EXPECT_EQ(pixels.width, static_cast<uint32_t>(kWindowWidth));
+  EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
+  bool shown[kElementCount] = {};
+  for (int side = 0; side < 2; ++side) {
+    for (const LoggedPanelRow& row : log.opening[side].panels) {
+      for (const Element e : row) shown[e] = true;
+    }
+  }
+  for (int e = 0; e < kElementCount; ++e) {
+    const ElementStyle& s = kElementStyles[e];
+    if (shown[e]) {
+      EXPECT_GE(pixels.count(s.red, s.green, s.blue), kMinColourPixels) << s.cssClass;
+    } else {
+      EXPECT_EQ(pixels.count(s.red, s.green, s.blue), 0u) << s.cssClass;
+    }
+  }
+}
+
+class MatchPageInBrowser : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (!headless_chromium::unavailableReason().empty()) {
+      GTEST_SKIP() << "Chromium cannot start here: " << headless_chromium::unavailableReason();
+    }
+  }
+  XmlPlatform xml;
+};
+
+void checkPage(const std::string& logPath) {
+  const MatchLog log = readMatchLog(logPath);
+  TempDir folder;
+  const std::string page = writePage(folder, logPath);
+  ASSERT_FALSE(page.empty());
+  // Self-contained: nothing to fetch.
+  const std::string source = readFile(page);
+  for (const char* external : {"http:", "https:", "src=", "<link", "@import", "url("}) {
+    EXPECT_EQ(source.find(external), std::string::npos) << external;
+  }
+  const int chosenTurn = std::min<int>(3, static_cast<int>(log.turns.size()));
+  std::string dom, error;
+  ASSERT_TRUE(headless_chromium::dumpDom(
+      headless_chromium::fileUrl(page, "turn-" + std::to_string(chosenTurn)), dom, error))
+      << error;
+  checkDom(dom, log, chosenTurn);
+  const std::string png = folder.file("match.png");
+  ASSERT_TRUE(headless_chromium::screenshot(headless_chromium::fileUrl(page), png, kWindowWidth,
+                                            kWindowHeight, error))
+      << error;
+  checkScreenshot(png, log);
+}
+
+TEST_P(MatchPageInBrowser, ShowsTheReferenceLog) {
+  checkPage(std::string(TEST_FIXTURES_DIR) + "/golden/" + GetParam() + "/resultia.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceMatches, MatchPageInBrowser,
+                         ::testing::Values("match-1", "match-2", "match-3", "match-4", "match-5",
+                                           "match-6"));
+
+class MadeMatchPageInBrowser : public MatchPageInBrowser {};
+
+// No panels, both sides down in turn 4, names the catalogue wrote in UTF-8.
+TEST_F(MadeMatchPageInBrowser, ShowsAMatchWithoutPanelsThatEndsEarly) {
+  TempDir folder;
+  const std::string log = companion_support::playMatch(
+      folder, 0,
+      std::string(companion_support::kFireShortname) + companion_support::kWaterShortname,
+      companion_support::kFireShortname);
+  ASSERT_FALSE(log.empty());
+  checkPage(log);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The tournament page in headless Chromium: battle-lab report writes it from
+// the hand-written fixture; the DOM after scripts holds the ranking in
+// order, both heat maps, the facts and the skill table sorted as the
+// address asks; the screenshot shows the heat map's colours.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dom_elements.h"
+#include "headless_chromium.h"
+#include "png_pixels.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::TempDir;
+
+constexpr int kWindowWidth = 1300;
+constexpr int kWindowHeight = 1600;
+constexpr size_t kMinColourPixels = 200;
+
+// The values of one attribute over the elements of a tag, in page order.
+std::vector<std::string> attributeValues(const std::string& html, const std::string& tag,
+                                         const std::string& attribute) {
+  std::vector<std::string> values;
+  for (const DomElement& element : domElements(html, tag)) {
+    if (element.has(attribute)) values.push_back(element[attribute]);
+  }
+  return values;
+}
+
+class TournamentPageInBrowser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!headless_chromium::unavailableReason().empty()) {
+      GTEST_SKIP() << "Chromium cannot start here: " << headless_chromium::unavailableReason();
+    }
+    const std::string command = std::string("'") + BATTLE_LAB_PROGRAM + "' report '" +
+                                COMPANION_FIXTURES_DIR + "/tournament.json' --html '" + page + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  TempDir folder;
+  const std::string page = folder.file("tournament.html");
+};
+
+TEST_F(TournamentPageInBrowser, ShowsRankingHeatMapsFactsAndSortedSkills) {
+  std::string dom, error;
+  ASSERT_TRUE(
+      headless_chromium::dumpDom(headless_chromium::fileUrl(page, "sort=skill"), dom, error))
+      << error;
+  EXPECT_EQ(attributeValues(dom, "tr", "data-entry"), (std::vector<std::string>{"1", "3", "2"}));
+  EXPECT_NE(dom.find("<td class=\"text\">火炎剣士レン</td>"), std::string::npos);
+  // The name that looks like markup stays text.
+  EXPECT_NE(dom.find("&lt;b&gt;Tom &amp; \"Jerry\"&lt;/b&gt;"), std::string::npos);
+  EXPECT_EQ(dom.find("<b>Tom"), std::string::npos);
+  EXPECT_NE(dom.find("77.5 % [62.5, 87.7]"), std::string::npos);
+  EXPECT_NE(dom.find("<dd id=\"seed\">4294967290</dd>"), std::string::npos);
+  EXPECT_NE(dom.find("<dd id=\"total-matches\">60</dd>"), std::string::npos);
+  EXPECT_NE(dom.find("5b1e0c3d8f2a4e6b9c7d0a1f2e3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d"),
+            std::string::npos);
+  EXPECT_NE(dom.find("battle-lab replay --seed 4294967290 --pair 2,3"), std::string::npos);
+  // Six cells in each map; the row 2 as first side against 1 won none.
+  const size_t first = dom.find("id=\"heat-first\"");
+  const size_t second = dom.find("id=\"heat-second\"");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  const std::string firstMap = dom.substr(first, second - first);
+  const std::string secondMap = dom.substr(second, dom.find("</table>", second) - second);
+  EXPECT_EQ(attributeValues(firstMap, "td", "data-rate").size(), 6u);
+  EXPECT_EQ(attributeValues(secondMap, "td", "data-rate").size(), 6u);
+  EXPECT_NE(firstMap.find("data-row=\"2\" data-col=\"1\" data-rate=\"0.000000\""),
+            std::string::npos);
+  EXPECT_NE(secondMap.find("data-row=\"3\" data-col=\"1\" data-rate=\"0.300000\""),
+            std::string::npos);
+  // Sorted by the skill column, highest first, by the page's script.
+  EXPECT_EQ(attributeValues(dom, "tr", "data-skill"), (std::vector<std::string>{"3", "2", "1"}));
+  EXPECT_NE(dom.find("data-key=\"skill\" data-numeric=\"\" data-sorted=\"descending\""),
+            std::string::npos);
+
+  ASSERT_TRUE(
+      headless_chromium::dumpDom(headless_chromium::fileUrl(page, "sort=cure-per-use"), dom, error))
+      << error;
+  EXPECT_EQ(attributeValues(dom, "tr", "data-skill"), (std::vector<std::string>{"2", "1", "3"}));
+}
+
+TEST_F(TournamentPageInBrowser, ScreenshotShowsTheHeatColours) {
+  const std::string png = folder.file("tournament.png");
+  std::string error;
+  ASSERT_TRUE(headless_chromium::screenshot(headless_chromium::fileUrl(page), png, kWindowWidth,
+                                            kWindowHeight, error))
+      << error;
+  PngPixels pixels;
+  ASSERT_TRUE(readPng(png, pixels, error)) << error;
+  EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
+  // A rate of 1 is drawn #1a9850, a rate of 0 #d73027 (two cells each).
+  EXPECT_GE(pixels.count(0x1a, 0x98, 0x50), kMinColourPixels);
+  EXPECT_GE(pixels.count(0xd7, 0x30, 0x27), kMinColourPixels);
+}
+
+}  // namespace
