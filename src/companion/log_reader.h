@@ -80,7 +80,7 @@ struct MatchLog {
 
 // Reads the log at path (Shift_JIS, CR LF or LF line ends). Throws LogError
 // when the file cannot be read, is larger than kMaxReadableLogBytes or is not a log.
-// Needs the XML library started (XmlPlatform).
+// Needs the XML library started (XmlLibrary).
 MatchLog readMatchLog(const std::string& path);
 
 // The same on bytes in memory; displayName names them in messages.

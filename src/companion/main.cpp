@@ -1,10 +1,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
+#include "catalogue/xml_library.h"
 #include "companion/report_command.h"
 #include "companion/view_command.h"
-#include "companion/xml_platform.h"
 
 // Every subcommand registers itself with one of these; a new subcommand is
 // its own file pair and one line here.
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   for (const Registration add : kSubcommands) add(app);
   try {
-    const XmlPlatform xml;
+    const XmlLibrary xml;
+    if (!xml.started()) throw std::runtime_error(xml.error());
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);

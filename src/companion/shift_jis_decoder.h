@@ -8,7 +8,7 @@
 // Turns Shift_JIS bytes into UTF-8 with the same transcoder the catalogue
 // reader encodes with, so that every name comes back exactly as the UTF-8
 // catalogue wrote it (～ U+FF5E, ∥ U+2225, ￢ U+FFE2 included). Needs the XML
-// library started (XmlPlatform).
+// library started (XmlLibrary).
 class ShiftJisDecoder {
  public:
   ShiftJisDecoder();  // throws std::runtime_error when there is no Shift_JIS transcoder

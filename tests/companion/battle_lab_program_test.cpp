@@ -11,7 +11,6 @@
 
 #include "companion/log_reader.h"
 #include "companion/log_text.h"
-#include "companion/xml_platform.h"
 #include "companion_support.h"
 #include "test_support.h"
 
@@ -66,10 +65,7 @@ std::string golden(const char* match) {
   return std::string(TEST_FIXTURES_DIR) + "/golden/" + match + "/resultia.txt";
 }
 
-class BattleLab : public ::testing::Test {
- protected:
-  XmlPlatform xml;
-};
+using BattleLab = ::testing::Test;
 
 TEST_F(BattleLab, ViewPrintsTheLogOrOneTurnInUtf8) {
   const MatchLog log = readMatchLog(golden("match-2"));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/match.h"
+#include "battle/run_battle.h"
 #include "test_support.h"
 
 namespace companion_support {

@@ -11,7 +11,6 @@
 
 #include "companion/log_reader.h"
 #include "companion/match_page.h"
-#include "companion/xml_platform.h"
 #include "test_support.h"
 
 namespace {
@@ -54,7 +53,6 @@ std::string mutated(const std::string& log, std::mt19937& random) {
 }
 
 TEST(LogReaderRobustness, DamagedReferenceLogsAreReadOrRefused) {
-  const XmlPlatform xml;
   std::mt19937 random(kGeneratorSeed);
   int read = 0;
   int refused = 0;

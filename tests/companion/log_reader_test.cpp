@@ -9,9 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "battle/match.h"
+#include "battle/run_battle.h"
 #include "catalogue/japanese_text.h"
 #include "companion/log_text.h"
-#include "companion/xml_platform.h"
 #include "companion_support.h"
 #include "test_support.h"
 
@@ -59,10 +60,7 @@ const GoldenFacts kGolden[] = {
     {"match-6", 40, false, {"バネンH", "emザHみ"}, {77, 151}, {6, 2}, 4, {77, -1}, 3, 643},
 };
 
-class LogReader : public ::testing::Test {
- protected:
-  XmlPlatform xml;
-};
+using LogReader = ::testing::Test;
 
 TEST_F(LogReader, ReadsEachReferenceLogIntoWhatItsTextShows) {
   for (const GoldenFacts& facts : kGolden) {

@@ -11,7 +11,6 @@
 
 #include "companion/element_style.h"
 #include "companion/log_reader.h"
-#include "companion/xml_platform.h"
 #include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
@@ -177,7 +176,6 @@ class MatchPageInBrowser : public ::testing::TestWithParam<std::string> {
       GTEST_SKIP() << "Chromium cannot start here: " << headless_chromium::unavailableReason();
     }
   }
-  XmlPlatform xml;
 };
 
 void checkPage(const std::string& logPath) {

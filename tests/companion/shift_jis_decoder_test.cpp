@@ -11,7 +11,6 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include "catalogue/skill_reader.h"
-#include "companion/xml_platform.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ std::string encoded(const std::string& utf8) {
 }
 
 TEST(ShiftJisDecoder, DecodesAsTheCatalogueReaderEncodes) {
-  const XmlPlatform xml;
   ShiftJisDecoder decoder;
   struct Case {
     const char* bytes;
@@ -55,7 +53,6 @@ TEST(ShiftJisDecoder, DecodesAsTheCatalogueReaderEncodes) {
 }
 
 TEST(ShiftJisDecoder, NeverFailsOnBytesThatAreNoCharacter) {
-  const XmlPlatform xml;
   ShiftJisDecoder decoder;
   std::string every;
   for (int b = 0; b < 256; ++b) {
