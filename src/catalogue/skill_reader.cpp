@@ -49,6 +49,7 @@ void parseBytes(const char* data, size_t size, const std::string& displayName, X
   std::unique_ptr<xercesc::SAX2XMLReader> reader(
       xercesc::XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager));
   XMLHandler handler(&skills, transcoder.get());
+  handler.observer = skills.observer;
   skills.position = &handler;
   ParseGuard guard(handler);
   ExternalResourceRefuser refuser(handler);
@@ -111,60 +112,92 @@ void parseCatalogue(const char* data, size_t size, const std::string& displayNam
   if (invalid != kNoInvalidByte) throw invalidUtf8(data, invalid);
 }
 
+// Reads the catalogue; the first fault ends it. With an observer the faults
+// that leave the reading a sensible way on are recorded there, and the one
+// that ends it (if any) is recorded last, instead of being given in error.
 bool readCatalogue(const char* data, size_t size, const std::string& displayName,
-                   Catalogue& catalogue, std::string& error) {
+                   Catalogue& catalogue, ReadingObserver* observer, std::string& error) {
   XML_Skill skills(catalogue.SkillTable, catalogue.ShortnameIndex);
+  skills.observer = observer;
+  CatalogueFault fault;
   try {
     parseCatalogue(data, size, displayName, skills);
-  } catch (const CatalogueFault& fault) {
-    error = describe(displayName, fault);
-    return false;
+  } catch (const CatalogueFault& ending) {
+    fault = ending;
   } catch (const xercesc::SAXException& e) {
-    error = displayName + ": " + utf8(e.getMessage());
-    return false;
+    fault.what = utf8(e.getMessage());
   } catch (const xercesc::OutOfMemoryException&) {
-    error = displayName + ": out of memory while reading the catalogue";
-    return false;
+    fault.what = "out of memory while reading the catalogue";
   } catch (const std::bad_alloc&) {
-    error = displayName + ": out of memory while reading the catalogue";
+    fault.what = "out of memory while reading the catalogue";
+  }
+  // A checking read leaves what it could read to be looked at.
+  if (observer != nullptr) catalogue.skillCount = skills.skillIndex + 1;
+  if (!fault.what.empty()) {
+    if (observer != nullptr) observer->fault(fault);
+    error = describe(displayName, fault);
     return false;
   }
   catalogue.skillCount = skills.skillIndex + 1;
   return true;
 }
 
-}  // namespace
+// A fault found before or after the parse, given where it goes.
+bool refuse(const std::string& displayName, const std::string& what, ReadingObserver* observer,
+            std::string& error) {
+  if (observer != nullptr) observer->fault(CatalogueFault{what, 0, 0});
+  error = displayName + ": " + what;
+  return false;
+}
 
-bool loadSkillsFromMemory(const char* data, size_t size, const std::string& displayName,
-                          Catalogue& catalogue, std::string& error) {
+bool readFromMemory(const char* data, size_t size, const std::string& displayName,
+                    Catalogue& catalogue, ReadingObserver* observer, std::string& error) {
   error.clear();
   if (!XmlLibrary::running()) {
-    error = displayName + ": the XML library is not started";
-    return false;
+    return refuse(displayName, "the XML library is not started", observer, error);
   }
   try {
-    return readCatalogue(data, size, displayName, catalogue, error);
+    return readCatalogue(data, size, displayName, catalogue, observer, error);
   } catch (...) {
-    error = displayName + ": unexpected failure while reading the catalogue";
-    return false;
+    return refuse(displayName, "unexpected failure while reading the catalogue", observer, error);
   }
 }
 
-bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error) {
-  std::string bytes;
-  const FileReadResult read = readWholeFile(path, kMaxInputFileBytes, bytes);
+// What keeps a file from being read, or empty when it was read.
+std::string fileProblem(const FileReadResult& read) {
   switch (read.status) {
     case FileReadStatus::Read:
       break;
     case FileReadStatus::CannotOpen:
-      error = path + ": cannot open: " + std::strerror(read.errorNumber);
-      return false;
+      return std::string("cannot open: ") + std::strerror(read.errorNumber);
     case FileReadStatus::CannotRead:
-      error = path + ": cannot read: " + std::strerror(read.errorNumber);
-      return false;
+      return std::string("cannot read: ") + std::strerror(read.errorNumber);
     case FileReadStatus::TooLarge:
-      error = path + ": larger than " + std::to_string(kMaxInputFileBytes) + " bytes";
-      return false;
+      return "larger than " + std::to_string(kMaxInputFileBytes) + " bytes";
   }
-  return loadSkillsFromMemory(bytes.data(), bytes.size(), path, catalogue, error);
+  return std::string();
+}
+
+bool readFile(const std::string& path, Catalogue& catalogue, ReadingObserver* observer,
+              std::string& error) {
+  std::string bytes;
+  const std::string problem = fileProblem(readWholeFile(path, kMaxInputFileBytes, bytes));
+  if (!problem.empty()) return refuse(path, problem, observer, error);
+  return readFromMemory(bytes.data(), bytes.size(), path, catalogue, observer, error);
+}
+
+}  // namespace
+
+bool loadSkillsFromMemory(const char* data, size_t size, const std::string& displayName,
+                          Catalogue& catalogue, std::string& error) {
+  return readFromMemory(data, size, displayName, catalogue, nullptr, error);
+}
+
+bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error) {
+  return readFile(path, catalogue, nullptr, error);
+}
+
+void inspectSkills(const std::string& path, Catalogue& catalogue, ReadingObserver& observer) {
+  std::string error;
+  readFile(path, catalogue, &observer, error);
 }

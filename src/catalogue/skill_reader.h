@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_fault.h"
+#include "catalogue/reading_observer.h"
 #include "catalogue/shift_jis.h"
 #include "catalogue/xml_handler.h"
 #include "catalogue/xml_skill.h"
@@ -23,3 +24,13 @@ bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& erro
 // The same on bytes already in memory; displayName names them in messages.
 bool loadSkillsFromMemory(const char* data, size_t size, const std::string& displayName,
                           Catalogue& catalogue, std::string& error);
+
+// A checking read of the file at path, for a checker: every fault that
+// loadSkills would reject the file for goes to observer with its position
+// (line 0: none), in file order, and the reading goes on past refused input
+// where it sensibly can (see XML_Skill). A fault of the document itself
+// (not well-formed, not valid in its encoding, beyond the document's bounds,
+// anything external) ends it, since no parser goes on from there. The
+// first fault is the one loadSkills gives. catalogue is left holding what
+// could be read. Never throws.
+void inspectSkills(const std::string& path, Catalogue& catalogue, ReadingObserver& observer);

@@ -22,13 +22,18 @@ void XMLHandler::addPosition(CatalogueFault& fault) const {
   }
 }
 
+void XMLHandler::reportAttributes(const xercesc::Attributes& attrs) const {
+  for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+    observer->attribute(utf8(attrs.getQName(i)).c_str(), lastLine, lastColumn);
+  }
+}
+
 void XMLHandler::setDocumentLocator(const xercesc::Locator* locator) { this->locator = locator; }
 
 void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname,
                               const xercesc::Attributes& attrs) {
   (void)uri;
   (void)qname;
-  (void)attrs;
   notePosition();
   std::unique_ptr<char[]> name;
   try {
@@ -42,8 +47,12 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
   } catch (CatalogueFault& fault) {
     fault.what += " (in an element name)";
     addPosition(fault);
-    throw;
+    if (observer == nullptr) throw;
+    // A name that cannot be written names no field.
+    observer->fault(fault);
+    name.reset(new char[1]{});
   }
+  if (observer != nullptr) reportAttributes(attrs);
   try {
     handler->onStart(name.get());
   } catch (CatalogueFault& fault) {
@@ -58,7 +67,14 @@ void XMLHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLC
   notePosition();
   bounds.leaveElement();
   try {
-    std::unique_ptr<char[]> name(toShiftJis(transcoder, localname));
+    std::unique_ptr<char[]> name;
+    try {
+      name.reset(toShiftJis(transcoder, localname));
+    } catch (const CatalogueFault&) {
+      // Its start tag has recorded the same name already.
+      if (observer == nullptr) throw;
+      name.reset(new char[1]{});
+    }
     handler->onEnd(name.get());
   } catch (CatalogueFault& fault) {
     addPosition(fault);
@@ -75,7 +91,16 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
     std::vector<XMLCh> copy(chars, chars + length);
     copy.push_back(0);
     XMLString::trim(copy.data());
-    std::unique_ptr<char[]> text(toShiftJis(transcoder, copy.data()));
+    std::unique_ptr<char[]> text;
+    try {
+      text.reset(toShiftJis(transcoder, copy.data()));
+    } catch (CatalogueFault& fault) {
+      addPosition(fault);
+      if (observer == nullptr) throw;
+      // The text is left out, as if the element had none.
+      observer->fault(fault);
+      return;
+    }
     handler->onText(text.get());
   } catch (CatalogueFault& fault) {
     addPosition(fault);

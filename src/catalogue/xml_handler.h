@@ -7,6 +7,7 @@
 #include <xercesc/util/TransService.hpp>
 
 #include "catalogue/catalogue_fault.h"
+#include "catalogue/reading_observer.h"
 #include "catalogue/xml_guards.h"
 
 // Receiver of the strings the XML handler produces: element names and
@@ -24,7 +25,9 @@ class XMLPROC {
 // The SAX2 content handler: turns names and text into Shift_JIS strings and
 // forwards them to an XMLPROC. It keeps the document within DocumentBounds,
 // counting before it converts anything. A CatalogueFault thrown while it
-// forwards leaves it with the parser's current line and column.
+// forwards leaves it with the parser's current line and column. With an
+// observer, a character without a Shift_JIS form is recorded there and its
+// text or name left out, and attributes are reported.
 class XMLHandler : public xercesc::DefaultHandler {
  public:
   XMLHandler(XMLPROC* handler, xercesc::XMLTranscoder* transcoder)
@@ -49,10 +52,12 @@ class XMLHandler : public xercesc::DefaultHandler {
   XMLPROC* handler;
   const xercesc::Locator* locator = nullptr;
   xercesc::XMLTranscoder* transcoder;  // one Shift_JIS transcoder for the whole parse (not owned)
+  ReadingObserver* observer = nullptr;  // a checking read's (not owned)
 
  private:
   void notePosition();
   void addPosition(CatalogueFault& fault) const;
+  void reportAttributes(const xercesc::Attributes& attrs) const;
 
   DocumentBounds bounds;
   uint64_t lastLine = 0;

@@ -42,18 +42,32 @@ uint64_t XML_Skill::currentLine() const { return position ? position->line() : 0
 
 std::string XML_Skill::skillLabel() const { return "skill " + std::to_string(skillIndex + 1); }
 
-void XML_Skill::fail(const std::string& what) const { throw CatalogueFault{what, 0, 0}; }
+// The handler adds the parser's position to a thrown fault; a recorded one
+// takes it here. Without an observer fail does not return.
+void XML_Skill::fail(const std::string& what) const {
+  if (observer == nullptr) throw CatalogueFault{what, 0, 0};
+  observer->fault(CatalogueFault{what, currentLine(), position ? position->column() : 0});
+}
+
+void XML_Skill::failAt(const CatalogueFault& fault) const {
+  if (observer == nullptr) throw fault;
+  observer->fault(fault);
+}
+
+void XML_Skill::see(const char* name, int32_t code) const {
+  if (observer == nullptr) return;
+  observer->element(
+      ElementSeen{name, code, skillIndex, currentLine(), position ? position->column() : 0});
+}
 
 // Every skill must append exactly one two-byte shortname to the index, or
-// every later skill would be found at the wrong place.
-void XML_Skill::checkShortnameOfCurrentSkill() const {
-  if (skillIndex < 0) return;
-  if (shortnamePiecesOfSkill == 0) {
-    std::string where = skillLine > 0 ? " (started on line " + std::to_string(skillLine) + ")" : "";
-    fail(skillLabel() + where +
+// every later skill would be found at the wrong place. Empty when it did.
+std::string XML_Skill::shortnameProblemOfCurrentSkill() const {
+  if (skillIndex < 0 || shortnamePiecesOfSkill > 0) return std::string();
+  std::string where = skillLine > 0 ? " (started on line " + std::to_string(skillLine) + ")" : "";
+  return skillLabel() + where +
          " has no shortname; every skill needs exactly one shortname of 2 bytes "
-         "(one double-byte character), or the ShortnameIndex no longer lines up");
-  }
+         "(one double-byte character), or the ShortnameIndex no longer lines up";
 }
 
 void XML_Skill::noteOverlong(size_t length, const std::string& before, const std::string& after) {
@@ -69,52 +83,84 @@ void XML_Skill::throwOverlong(bool cutShort) {
   if (!overlong.pending) return;
   overlong.pending = false;
   const std::string bytes = (cutShort ? "at least " : "") + std::to_string(overlong.bytes);
-  throw CatalogueFault{overlong.before + bytes + overlong.after, overlong.line, overlong.column};
+  failAt(CatalogueFault{overlong.before + bytes + overlong.after, overlong.line, overlong.column});
 }
 
 void XML_Skill::throwTextCutShort() { throwOverlong(true); }
 
+// Past a refused piece of input (only a checking read gets there) the
+// current field is cleared, so that none of its text is stored.
 void XML_Skill::onStart(const char* name) {
   throwOverlong(false);
+  if (beyondLastSkill) {
+    // The skills from the 101st on are refused as a whole, with one fault.
+    fieldCode = kNoFieldCode;
+    return;
+  }
   if (sameText(name, kSkillElement)) {
-    checkShortnameOfCurrentSkill();
+    const std::string problem = shortnameProblemOfCurrentSkill();
+    if (!problem.empty()) fail(problem);
     if (skillIndex + 1 >= kMaxSkills) {
       fail("skill " + std::to_string(skillIndex + 2) + ": more than " + std::to_string(kMaxSkills) +
            " skills (the catalogue holds at most " + std::to_string(kMaxSkills) + ")");
+      beyondLastSkill = true;
+      fieldCode = kNoFieldCode;
+      return;
     }
     skillIndex += 1;
     costIndex = -1;
     specialIndex = -1;
     shortnameBytesOfSkill = 0;
     shortnamePiecesOfSkill = 0;
+    refusedSpecial = false;
     skillLine = currentLine();
+    see(name, kNoFieldCode);
     return;
   }
   const int32_t code = skillFieldCode(name);
-  if (code == kNoFieldCode) return;
+  if (code == kNoFieldCode) {
+    see(name, code);
+    return;
+  }
   const SkillField& field = skillField(code);
   if (skillIndex < 0) {
     fail(std::string("element '") + field.name +
          "' before the first 'skill' element: it belongs to no skill");
+    return;
   }
   if (field.kind == FieldKind::Special) {
     if (specialIndex + 1 >= 1) {
       fail(skillLabel() + ": a second 'special' (a skill holds one special)");
+      refusedSpecial = true;
+      fieldCode = kNoFieldCode;
+      return;
     }
     specialIndex += 1;
     optionIndex = -1;
   } else if (field.kind == FieldKind::Option) {
+    if (refusedSpecial) {
+      fieldCode = kNoFieldCode;
+      return;
+    }
     if (specialIndex < 0) {
       fail(skillLabel() + ": 'option' before the first 'special' of the skill");
+      return;
     }
     if (optionIndex + 1 >= kOptions) {
-      fail(skillLabel() + ": more than " + std::to_string(kOptions) +
-           " 'option' values for its special (a special holds at most " + std::to_string(kOptions) +
-           ")");
+      // One fault for all the options beyond the last.
+      if (optionIndex + 1 == kOptions) {
+        fail(skillLabel() + ": more than " + std::to_string(kOptions) +
+             " 'option' values for its special (a special holds at most " +
+             std::to_string(kOptions) + ")");
+      }
+      optionIndex = kOptions;
+      fieldCode = kNoFieldCode;
+      return;
     }
     optionIndex += 1;
   }
   fieldCode = code;
+  see(name, code);
 }
 
 void XML_Skill::onEnd(const char* name) {
@@ -141,8 +187,12 @@ void XML_Skill::storeShortname(const char* text) {
       fail(skillLabel() +
            ": a second shortname text; every skill needs exactly one shortname of 2 bytes "
            "(one double-byte character), or the ShortnameIndex no longer lines up");
+      return;
     }
+    // A refused shortname still counts as the skill's one shortname text, so
+    // that a checking read does not also find the skill without one.
     if (length != static_cast<size_t>(kShortnameBytes)) {
+      shortnamePiecesOfSkill += 1;
       const std::string before = skillLabel() + ": the shortname is ";
       const std::string after =
           " bytes in Shift_JIS; it must be exactly 2 bytes (one double-byte character), "
@@ -153,9 +203,11 @@ void XML_Skill::storeShortname(const char* text) {
         return;
       }
       fail(before + std::to_string(length) + after);
+      return;
     }
     if (shortnameListLength + length > static_cast<size_t>(kShortnameIndexSize - 1)) {
       fail(skillLabel() + ": the ShortnameIndex is full");
+      return;
     }
   }
   SkillDef& record = records[skillIndex];
@@ -173,6 +225,7 @@ void XML_Skill::onText(const char* text) {
     return;
   }
   if (fieldCode == kNoFieldCode) return;
+  if (observer != nullptr) observer->text(text);
   // onStart lets no field element through before the first skill.
   SkillDef& record = records[skillIndex];
   const SkillField& field = skillField(fieldCode);
@@ -193,8 +246,13 @@ void XML_Skill::onText(const char* text) {
     case FieldKind::Cost:
       // Each piece takes the next cost position, also an empty one.
       if (costIndex + 1 >= kCostStrings) {
-        fail(skillLabel() + ": a third 'cost' text (a skill holds at most " +
-             std::to_string(kCostStrings) + " cost strings)");
+        // One fault for all the cost texts beyond the last.
+        if (costIndex + 1 == kCostStrings) {
+          fail(skillLabel() + ": a third 'cost' text (a skill holds at most " +
+               std::to_string(kCostStrings) + " cost strings)");
+        }
+        costIndex = kCostStrings;
+        break;
       }
       storeText((record.*field.costs)[costIndex + 1], field.name, text);
       costIndex += 1;
@@ -213,10 +271,9 @@ void XML_Skill::onText(const char* text) {
 
 void XML_Skill::finish() {
   throwOverlong(false);
-  try {
-    checkShortnameOfCurrentSkill();
-  } catch (CatalogueFault& fault) {
-    fault.line = currentLine();  // the last line the parser reported
-    throw;
-  }
+  // Past the 100th skill the last one was checked at the 101st.
+  if (beyondLastSkill) return;
+  const std::string problem = shortnameProblemOfCurrentSkill();
+  // At the last line the parser reported, without a column.
+  if (!problem.empty()) failAt(CatalogueFault{problem, currentLine(), 0});
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/catalogue_fault.h"
+#include "catalogue/reading_observer.h"
 #include "catalogue/skill_table.h"
 #include "catalogue/xml_handler.h"
 
@@ -14,7 +15,11 @@
 // records (a 101st skill, a third cost, a second special, a sixth option, a
 // text over 99 bytes, a field outside any skill or an option outside any
 // special) and a shortname that would shift the ShortnameIndex throw a
-// CatalogueFault before anything is written.
+// CatalogueFault before anything is written. With an observer (a checking
+// read) each such fault is recorded there instead, and the refused input is
+// left out: the skills from the 101st on, a third cost, a second special
+// with its options, options beyond the fifth, a text over 99 bytes, a
+// misplaced field, a shortname that is not one two-byte text.
 //
 // The parser may deliver one text in several pieces. A text found too long
 // is therefore reported when it has ended (at the next tag, or at the end
@@ -48,6 +53,9 @@ class XML_Skill final : public XMLPROC {
   // Where messages take the line of a skill's start tag from; may stay null.
   const XMLHandler* position = nullptr;
 
+  // A checking read's; null when the first fault ends the reading.
+  ReadingObserver* observer = nullptr;
+
  private:
   // A text over the limit whose end has not been seen yet. Its message is
   // before + the length + after.
@@ -60,12 +68,14 @@ class XML_Skill final : public XMLPROC {
     uint64_t column = 0;
   };
 
-  void checkShortnameOfCurrentSkill() const;
+  std::string shortnameProblemOfCurrentSkill() const;
   void storeText(char* field, const char* fieldName, const char* text);
   void storeShortname(const char* text);
   void noteOverlong(size_t length, const std::string& before, const std::string& after);
   void throwOverlong(bool cutShort);
-  [[noreturn]] void fail(const std::string& what) const;
+  void fail(const std::string& what) const;
+  void failAt(const CatalogueFault& fault) const;
+  void see(const char* name, int32_t code) const;
   std::string skillLabel() const;
   uint64_t currentLine() const;
 
@@ -74,4 +84,6 @@ class XML_Skill final : public XMLPROC {
   uint64_t skillLine = 0;          // line of the current skill's start tag
   size_t shortnameListLength = 0;
   OverlongText overlong;
+  bool beyondLastSkill = false;  // a checking read past the 100th skill
+  bool refusedSpecial = false;   // a checking read in the options of a second special
 };
