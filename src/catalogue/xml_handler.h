@@ -51,7 +51,7 @@ class XMLHandler : public xercesc::DefaultHandler {
 
   XMLPROC* handler;
   const xercesc::Locator* locator = nullptr;
-  xercesc::XMLTranscoder* transcoder;  // one Shift_JIS transcoder for the whole parse (not owned)
+  xercesc::XMLTranscoder* transcoder;   // one Shift_JIS transcoder for the whole parse (not owned)
   ReadingObserver* observer = nullptr;  // a checking read's (not owned)
 
  private:

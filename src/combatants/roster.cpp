@@ -41,7 +41,8 @@ bool isSeparator(unsigned char byte) {
 struct Token {
   const char* bytes = nullptr;
   size_t length = 0;
-  int line = 0;  // line the token stands on, from 1
+  int line = 0;    // line the token stands on, from 1
+  int column = 0;  // byte of the line it starts at, from 1
 };
 
 // Splits the text into tokens and keeps count of lines. A line ends at LF,
@@ -49,20 +50,27 @@ struct Token {
 struct Tokenizer {
   const char* next;
   const char* end;
+  const char* lineStart = next;
   int line = 1;
-  int lastLine = 1;  // line of the last token taken, for "the file ends" messages
+  int lastLine = 1;    // line of the last token taken, for "the file ends" messages
+  int lastColumn = 1;  // column just past it
 
   bool take(Token& token) {
     while (next < end && isSeparator(static_cast<unsigned char>(*next))) {
-      if (*next == '\n') ++line;
+      if (*next == '\n') {
+        ++line;
+        lineStart = next + 1;
+      }
       ++next;
     }
     if (next == end) return false;
     token.bytes = next;
     token.line = line;
+    token.column = static_cast<int>(next - lineStart) + 1;
     while (next < end && !isSeparator(static_cast<unsigned char>(*next))) ++next;
     token.length = static_cast<size_t>(next - token.bytes);
     lastLine = line;
+    lastColumn = static_cast<int>(next - lineStart) + 1;
     return true;
   }
 };
@@ -117,14 +125,25 @@ NumberResult parseNumber(const Token& token, int32_t& value) {
   return NumberResult::Ok;
 }
 
-// Builds the one-line messages of a malformed roster.
+// Builds the one-line messages of a malformed roster; for a checking read,
+// records every fault instead.
 struct Reporter {
   const std::string& file;
   std::string& error;
+  RosterInspection* inspection = nullptr;
 
-  RosterStatus fault(int line, const std::string& where, const std::string& problem) {
+  // True when the reading stops here: at the first fault, unless it is a
+  // checking read.
+  bool stops(int line, int column, const std::string& where, const std::string& problem) {
+    if (inspection != nullptr) {
+      inspection->faults.push_back(RosterFault{line, column, where, problem});
+      return false;
+    }
     error = file + ": line " + std::to_string(line) + ", " + where + ": " + problem;
-    return RosterStatus::Malformed;
+    return true;
+  }
+  bool stops(const Token& token, const std::string& where, const std::string& problem) {
+    return stops(token.line, token.column, where, problem);
   }
 
   static std::string entryField(size_t entry, Field field) {
@@ -139,28 +158,29 @@ struct Reporter {
   }
 };
 
-}  // namespace
-
-RosterStatus parseRoster(const char* data, size_t size, const std::string& displayName,
-                         Roster& roster, std::string& error) {
-  roster.clear();
-  error.clear();
-  Reporter report{displayName, error};
+// Reads the count and the entries. A fault that leaves the place of every
+// later token as it is (a token's place never depends on what the tokens
+// before it say) lets a checking read go on, with that field left at zero;
+// a count that is no number and a file that ends early end every reading.
+RosterStatus readRoster(const char* data, size_t size, Reporter& report, Roster& roster) {
   Tokenizer tokens{data, data + size};
   Token token;
 
   if (!tokens.take(token)) {
-    return report.fault(tokens.lastLine, "count", "missing, the file holds no tokens");
+    report.stops(tokens.lastLine, 1, "count", "missing, the file holds no tokens");
+    return RosterStatus::Malformed;
   }
   int32_t count = 0;
   const NumberResult countResult = parseNumber(token, count);
   if (countResult != NumberResult::Ok) {
-    return report.fault(token.line, "count", Reporter::numberProblem(countResult, token));
+    report.stops(token, "count", Reporter::numberProblem(countResult, token));
+    return RosterStatus::Malformed;
   }
-  if (count < kMinRosterCount) {
-    return report.fault(token.line, "count",
-                        std::to_string(count) + " is below " + std::to_string(kMinRosterCount) +
-                            ", a match needs two characters");
+  if (count < kMinRosterCount &&
+      report.stops(token, "count",
+                   std::to_string(count) + " is below " + std::to_string(kMinRosterCount) +
+                       ", a match needs two characters")) {
+    return RosterStatus::Malformed;
   }
 
   // Entries are added as they are read, never reserved by the count: the
@@ -171,20 +191,34 @@ RosterStatus parseRoster(const char* data, size_t size, const std::string& displ
     RosterEntry entry{};
     for (Field field : kEntryFields) {
       if (!tokens.take(token)) {
-        return report.fault(tokens.lastLine, Reporter::entryField(entryNumber, field),
-                            "missing, the file ends after " + std::to_string(entries.size()) +
-                                " complete entries of the " + std::to_string(count) +
-                                " the count says");
+        report.stops(tokens.lastLine, tokens.lastColumn, Reporter::entryField(entryNumber, field),
+                     "missing, the file ends after " + std::to_string(entries.size()) +
+                         " complete entries of the " + std::to_string(count) + " the count says");
+        roster = std::move(entries);
+        return RosterStatus::Malformed;
+      }
+      if (report.inspection != nullptr) {
+        if (field == Field::Hp)
+          report.inspection->entryPlaces.push_back({token.line, token.column});
+        if (field == Field::Shortnames) {
+          report.inspection->shortnamePlaces.push_back({token.line, token.column});
+        }
       }
       const std::string where = Reporter::entryField(entryNumber, field);
       if (field == Field::Shortnames || field == Field::Name) {
         if (token.length > static_cast<size_t>(kMaxTextBytes)) {
-          return report.fault(token.line, where,
-                              std::to_string(token.length) + " bytes, longer than " +
-                                  std::to_string(kMaxTextBytes));
+          if (report.stops(token, where,
+                           std::to_string(token.length) + " bytes, longer than " +
+                               std::to_string(kMaxTextBytes))) {
+            return RosterStatus::Malformed;
+          }
+          continue;
         }
         if (std::memchr(token.bytes, '\0', token.length) != nullptr) {
-          return report.fault(token.line, where, quoted(token) + " holds a zero byte");
+          if (report.stops(token, where, quoted(token) + " holds a zero byte")) {
+            return RosterStatus::Malformed;
+          }
+          continue;
         }
         char* target = field == Field::Shortnames ? entry.shortnames : entry.name;
         std::memcpy(target, token.bytes, token.length);
@@ -194,12 +228,18 @@ RosterStatus parseRoster(const char* data, size_t size, const std::string& displ
       int32_t value = 0;
       const NumberResult result = parseNumber(token, value);
       if (result != NumberResult::Ok) {
-        return report.fault(token.line, where, Reporter::numberProblem(result, token));
+        if (report.stops(token, where, Reporter::numberProblem(result, token))) {
+          return RosterStatus::Malformed;
+        }
+        continue;
       }
       if (field == Field::Sense && value > kMaxSense) {
-        return report.fault(
-            token.line, where,
-            std::to_string(value) + " is above the largest sense " + std::to_string(kMaxSense));
+        if (report.stops(token, where,
+                         std::to_string(value) + " is above the largest sense " +
+                             std::to_string(kMaxSense))) {
+          return RosterStatus::Malformed;
+        }
+        continue;
       }
       if (field == Field::Hp) entry.hp = value;
       if (field == Field::Moves) entry.moves = value;
@@ -208,20 +248,22 @@ RosterStatus parseRoster(const char* data, size_t size, const std::string& displ
     entries.push_back(entry);
   }
   roster = std::move(entries);
-  return RosterStatus::Loaded;
+  const bool faulty = report.inspection != nullptr && !report.inspection->faults.empty();
+  return faulty ? RosterStatus::Malformed : RosterStatus::Loaded;
 }
 
-RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& error) {
-  roster.clear();
-  error.clear();
-  // Messages name the file as the players know it, without the folder.
+// Messages name the file as the players know it, without the folder.
+std::string displayNameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string displayName = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
-  std::string text;
+// The file's bytes, or the status and message of a file that cannot be read.
+RosterStatus readRosterFile(const std::string& path, std::string& text, std::string& error) {
+  const std::string displayName = displayNameOf(path);
   switch (readWholeFile(path, kMaxInputFileBytes, text).status) {
     case FileReadStatus::Read:
-      break;
+      return RosterStatus::Loaded;
     case FileReadStatus::CannotOpen:
       error = displayName + ": cannot be opened";
       return RosterStatus::NotFound;
@@ -232,5 +274,40 @@ RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& er
       error = displayName + ": larger than " + std::to_string(kMaxInputFileBytes) + " bytes";
       return RosterStatus::Malformed;
   }
-  return parseRoster(text.data(), text.size(), displayName, roster, error);
+  return RosterStatus::Malformed;
+}
+
+}  // namespace
+
+RosterStatus parseRoster(const char* data, size_t size, const std::string& displayName,
+                         Roster& roster, std::string& error) {
+  roster.clear();
+  error.clear();
+  Reporter report{displayName, error};
+  const RosterStatus status = readRoster(data, size, report, roster);
+  if (status != RosterStatus::Loaded) roster.clear();
+  return status;
+}
+
+RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& error) {
+  roster.clear();
+  error.clear();
+  std::string text;
+  const RosterStatus status = readRosterFile(path, text, error);
+  if (status != RosterStatus::Loaded) return status;
+  return parseRoster(text.data(), text.size(), displayNameOf(path), roster, error);
+}
+
+void inspectRoster(const std::string& path, RosterInspection& inspection) {
+  inspection = RosterInspection{};
+  std::string text;
+  std::string error;
+  if (readRosterFile(path, text, error) != RosterStatus::Loaded) {
+    // The message without its file name, which the checker puts first.
+    const std::string name = displayNameOf(path) + ": ";
+    inspection.faults.push_back(RosterFault{0, 0, "", error.substr(name.size())});
+    return;
+  }
+  Reporter report{displayNameOf(path), error, &inspection};
+  readRoster(text.data(), text.size(), report, inspection.entries);
 }

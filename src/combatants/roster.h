@@ -48,3 +48,36 @@ RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& er
 // The same on text already in memory; displayName names it in messages.
 RosterStatus parseRoster(const char* data, size_t size, const std::string& displayName,
                          Roster& roster, std::string& error);
+
+// A fault of chara.txt as a checker reports it: where in the file (line and
+// column from 1; 0 for a fault of the whole file), the part of the roster
+// ("count", "entry 2, field moves"; empty for the whole file) and what is
+// wrong, as loadRoster words it.
+struct RosterFault {
+  int line = 0;
+  int column = 0;
+  std::string where;
+  std::string problem;
+};
+
+struct RosterPlace {
+  int line = 0;
+  int column = 0;
+};
+
+// What a checking read of chara.txt found: the entries it read (a field
+// with a fault left at zero or empty), every fault in file order, and where
+// each entry and its shortname string stand.
+struct RosterInspection {
+  Roster entries;
+  std::vector<RosterFault> faults;
+  std::vector<RosterPlace> entryPlaces;
+  std::vector<RosterPlace> shortnamePlaces;
+};
+
+// Reads chara.txt at path as loadRoster does, but goes on past a faulty
+// field: its token still stands where it stands, so every later fault is
+// found where it is. A count that is no number and a file that ends before
+// the entries the count says end the reading; a count below 2 does not (the
+// entries it counts are read). No fault at all: loadRoster loads the file.
+void inspectRoster(const std::string& path, RosterInspection& inspection);

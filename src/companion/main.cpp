@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "catalogue/xml_library.h"
+#include "companion/check_command.h"
 #include "companion/report_command.h"
 #include "companion/view_command.h"
 
@@ -13,6 +14,7 @@ using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addViewCommand,
     addReportCommand,
+    addCheckCommand,
 };
 
 // Subcommands run inside parse, from their callbacks; every error they
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
     return app.exit(help);
   } catch (const CLI::CallForAllHelp& help) {
     return app.exit(help);
+  } catch (const CLI::RuntimeError& e) {
+    // A subcommand's own exit status; it has said what there was to say.
+    return e.get_exit_code();
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "battle-lab: %s\n", e.what());
     return 1;

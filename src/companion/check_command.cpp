@@ -1,0 +1,46 @@
+#include "companion/check_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "companion/input_check.h"
+
+namespace {
+
+struct CheckOptions {
+  std::string folder = ".";
+  bool strict = false;
+};
+
+// The exit status of a check that found problems.
+constexpr int kProblemsFound = 1;
+
+void runCheck(const CheckOptions& options) {
+  const CheckReport report = checkFolder(options.folder);
+  for (const Problem& problem : report.listed()) {
+    std::printf("%s\n", formatProblem(problem).c_str());
+  }
+  const size_t found = report.errors() + report.warnings();
+  if (found > kMaxListedProblems) {
+    std::printf("(%zu more not listed)\n", found - kMaxListedProblems);
+  }
+  std::printf("%s\n", formatCount(report).c_str());
+  std::fflush(stdout);
+  if (report.errors() > 0 || (options.strict && report.warnings() > 0)) {
+    throw CLI::RuntimeError(kProblemsFound);
+  }
+}
+
+}  // namespace
+
+void addCheckCommand(CLI::App& app) {
+  auto options = std::make_shared<CheckOptions>();
+  CLI::App* check = app.add_subcommand(
+      "check", "Report every error and likely mistake in a folder's Skills.xml and chara.txt");
+  check->add_option("--folder,-f", options->folder, "the folder of the two files")
+      ->capture_default_str()
+      ->type_name("DIR");
+  check->add_flag("--strict", options->strict, "exit with status 1 on warnings too");
+  check->callback([options] { runCheck(*options); });
+}

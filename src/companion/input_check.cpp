@@ -1,0 +1,22 @@
+#include "companion/input_check.h"
+
+#include <memory>
+
+#include "battle/run_battle.h"
+#include "catalogue/catalogue.h"
+#include "companion/catalogue_check.h"
+#include "companion/roster_check.h"
+#include "companion/shift_jis_decoder.h"
+
+CheckReport checkFolder(const std::string& folder) {
+  const std::string prefix = (folder.empty() || folder == ".") ? std::string() : folder + "/";
+  const std::string cataloguePath = prefix + kCatalogueFile;
+  const std::string rosterPath = prefix + kRosterFile;
+  ShiftJisDecoder decoder;
+  CheckReport report;
+  auto catalogue = std::make_unique<Catalogue>();
+  setSkillDefaults(*catalogue);
+  checkCatalogue(cataloguePath, cataloguePath, *catalogue, decoder, report);
+  checkRoster(rosterPath, rosterPath, *catalogue, decoder, report);
+  return report;
+}

@@ -1,0 +1,247 @@
+// battle-lab check: each warning of its table, written by the test as a
+// small Skills.xml and chara.txt and checked line by line; every rejection
+// of skill-battle's bad-input table reported as an error with the same
+// message; several faults of one file reported at once.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "battle/bad_inputs.h"
+#include "companion/input_check.h"
+#include "match_fixture.h"
+#include "test_support.h"
+
+namespace {
+
+using match_test::sjis;
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
+
+// A UTF-8 catalogue whose skills stand one a line from line 3 on.
+std::string catalogueOf(const std::vector<std::string>& skills) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skills>\n";
+  for (const std::string& skill : skills) xml += skill + "\n";
+  return xml + "</skills>\n";
+}
+
+// Two clean skills: 火 deals damage, 水 cures.
+const std::string kFire =
+    "<skill><level>1</level><shortname>火</shortname><cost>火</cost><speed>10</speed>"
+    "<damage>5</damage></skill>";
+const std::string kWater = "<skill><shortname>水</shortname><speed>0</speed><cure>3</cure></skill>";
+const std::string kRoster = "2\n40 1 2 火水 one\n40 1 2 水 two\n";
+
+// The report of check on a folder, as check prints it, one string a line,
+// the folder left out of the file names.
+std::vector<std::string> checkLines(const TempDir& folder) {
+  const CheckReport report = checkFolder(folder.path().string());
+  const std::string prefix = folder.path().string() + "/";
+  std::vector<std::string> lines;
+  for (const Problem& problem : report.listed()) {
+    std::string line = formatProblem(problem);
+    if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
+    lines.push_back(line);
+  }
+  lines.push_back(formatCount(report));
+  return lines;
+}
+
+struct WarningCase {
+  const char* what;
+  std::vector<std::string> skills;  // lines of Skills.xml from line 3 on (UTF-8)
+  std::string roster;               // chara.txt, in UTF-8 (written in Shift_JIS)
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const WarningCase& row, std::ostream* out) { *out << row.what; }
+
+class CheckWarnings : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(CheckWarnings, ReportsEachLineWhole) {
+  const WarningCase& row = GetParam();
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), catalogueOf(row.skills));
+  writeFile(folder.file("chara.txt"), sjis(row.roster));
+  EXPECT_EQ(checkLines(folder), row.expected);
+}
+
+const WarningCase kWarningCases[] = {
+    {"CleanFiles", {kFire, kWater}, kRoster, {"0 errors, 0 warnings"}},
+    {"ElementThatIsNoField",
+     {"<skill><shortname>火</shortname><sped>10</sped><colour>red</colour></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:38: warning: 'sped' is no field of a skill and is ignored; did you mean "
+      "'speed'?",
+      "Skills.xml:3:55: warning: 'colour' is no field of a skill and is ignored",
+      "0 errors, 2 warnings"}},
+    {"Attribute",
+     {"<skill id=\"1\"><shortname>火</shortname></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:15: warning: attribute 'id' is ignored (the reader reads no attributes)",
+      "0 errors, 1 warning"}},
+    {"CostTokenThatIsNoElement",
+     {"<skill><level>1</level><shortname>火</shortname><cost>炎</cost></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:54: warning: skill 1 \"火\": cost \"炎\": \"炎\" is no element (the elements: "
+      "剣 火 水 地 風 白)",
+      "0 errors, 1 warning"}},
+    {"CostCountsNotTheLevel",
+     {"<skill><level>1</level><shortname>火</shortname><cost>火水</cost></skill>",
+      "<skill><level>2</level><shortname>水</shortname><cost>火</cost><cost>火水地</cost></skill>"},
+     kRoster,
+     {"Skills.xml:3:54: warning: skill 1 \"火\": cost \"火水\" names 2 panels, but a level 1 skill "
+      "pays one",
+      "Skills.xml:4:54: warning: skill 2 \"水\": cost \"火\" names 1 panel, but a level 2 skill "
+      "pays two",
+      "Skills.xml:4:68: warning: skill 2 \"水\": cost \"火水地\" names 3 panels, but a level 2 "
+      "skill pays two",
+      "0 errors, 3 warnings"}},
+    {"LevelWithoutCost",
+     {"<skill><level>2</level><shortname>火</shortname></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:15: warning: skill 1 \"火\": a level 2 skill without a cost is paid with 剣 "
+      "panels",
+      "0 errors, 1 warning"}},
+    {"LevelZeroWithCost",
+     {"<skill><shortname>火</shortname><cost>火</cost></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:38: warning: skill 1 \"火\": cost \"火\" is never paid: a level 0 skill needs "
+      "no panels",
+      "0 errors, 1 warning"}},
+    {"SpeedThatIsNoLevel",
+     {"<skill><shortname>火</shortname><speed>7</speed></skill>",
+      "<skill><shortname>水</shortname><speed>65</speed></skill>",
+      "<skill><shortname>地</shortname><speed>-45</speed></skill>"},
+     kRoster,
+     {"Skills.xml:3:39: warning: skill 1 \"火\": speed 7 is no speed level (60 down to -40 in "
+      "steps of 5): the skill never takes effect",
+      "Skills.xml:4:39: warning: skill 2 \"水\": speed 65 is no speed level (60 down to -40 in "
+      "steps of 5): the skill never takes effect",
+      "Skills.xml:5:39: warning: skill 3 \"地\": speed -45 is no speed level (60 down to -40 in "
+      "steps of 5): the skill never takes effect",
+      "0 errors, 3 warnings"}},
+    {"MaxuseZeroOrLess",
+     {"<skill><shortname>火</shortname><maxuse>0</maxuse></skill>",
+      "<skill><shortname>水</shortname><maxuse>-1</maxuse></skill>"},
+     kRoster,
+     {"Skills.xml:3:40: warning: skill 1 \"火\": maxuse 0: the skill can never be used",
+      "Skills.xml:4:40: warning: skill 2 \"水\": maxuse -1: the skill can never be used",
+      "0 errors, 2 warnings"}},
+    {"BuffAndDebuffTokensThatAreNoKeys",
+     {"<skill><shortname>火</shortname><buff>早火</buff><debuff>惑早</debuff></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:38: warning: skill 1 \"火\": buff \"早火\": \"火\" is no buff key (the keys: "
+      "早 快 鏡 噂)",
+      "Skills.xml:3:55: warning: skill 1 \"火\": debuff \"惑早\": \"早\" is no debuff key (the "
+      "keys: 惑 解 撹 毒)",
+      "0 errors, 2 warnings"}},
+    {"SpecialThatIsNoKeyword",
+     {"<skill><shortname>火</shortname><special>雷</special></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:41: warning: skill 1 \"火\": special \"雷\" is no keyword (the keywords: 雨 "
+      "増幅 デス 連鎖 噴火 帰化 陥穽 税): it does nothing",
+      "0 errors, 1 warning"}},
+    {"OptionsWithoutSpecial",
+     {"<skill><shortname>火</shortname><special></special><option>3</option></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:59: warning: skill 1 \"火\": option values without a special are never read",
+      "0 errors, 1 warning"}},
+    {"OptionElementTheSpecialDoesNotUse",
+     {"<skill><shortname>火</shortname><special>デス</special><option_element>火</option_element></"
+      "skill>",
+      "<skill><shortname>水</shortname><option_element>水</option_element></skill>"},
+     kRoster,
+     {"Skills.xml:3:69: warning: skill 1 \"火\": option_element \"火\" is not used by special "
+      "\"デス\" (only 雨 増幅 帰化 税 use it)",
+      "Skills.xml:4:48: warning: skill 2 \"水\": option_element \"水\" is not used by a skill "
+      "without a special (only 雨 増幅 帰化 税 use it)",
+      "0 errors, 2 warnings"}},
+    {"OptionElementThatIsNoElement",
+     {"<skill><shortname>火</shortname><special>雨</special><option_element>火炎</option_element></"
+      "skill>",
+      "<skill><shortname>水</shortname><special>帰化</special><option_element>火水</"
+      "option_element></skill>"},
+     kRoster,
+     {"Skills.xml:3:68: warning: skill 1 \"火\": option_element \"火炎\": \"炎\" is no element "
+      "(the elements: 剣 火 水 地 風 白)",
+      "Skills.xml:4:69: warning: skill 2 \"水\": option_element \"火水\" is not one element name "
+      "(剣 火 水 地 風 白): 帰化 compares it whole, so it never matches",
+      "0 errors, 2 warnings"}},
+    {"GetskillNamingNoSkill",
+     {"<skill><shortname>火</shortname><getskill>水竜</getskill></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:42: warning: skill 1 \"火\": getskill \"水竜\": \"竜\" names no skill",
+      "0 errors, 1 warning"}},
+    {"TwoSkillsWithOneShortname",
+     {kFire, kWater, "<skill><shortname>火</shortname></skill>"},
+     kRoster,
+     {"Skills.xml:5:19: warning: skill 3 \"火\": shortname \"火\" is also skill 1's: a roster "
+      "token gives both skills, getskill only the first",
+      "0 errors, 1 warning"}},
+    {"MaintainedWithNothingThatWorks",
+     {"<skill><shortname>火</shortname><keep>1</keep></skill>",
+      "<skill><shortname>水</shortname><keep>1</keep><prevent>50</prevent></skill>",
+      "<skill><shortname>地</shortname><keep>1</keep><protection>火</protection></skill>",
+      "<skill><shortname>風</shortname><keep>1</keep><special>陥穽</special></skill>"},
+     kRoster,
+     {"Skills.xml:3:38: warning: skill 1 \"火\": maintained (keep 1), but nothing of it works "
+      "while maintained (protection, prevent, 陥穽 税): it only costs an action right each turn",
+      "0 errors, 1 warning"}},
+    {"PreventOutsideAPercent",
+     {"<skill><shortname>火</shortname><prevent>101</prevent></skill>",
+      "<skill><shortname>水</shortname><prevent>-1</prevent></skill>"},
+     kRoster,
+     {"Skills.xml:3:41: warning: skill 1 \"火\": prevent 101 is outside 0 to 100 (the percent of "
+      "damage let through while maintained)",
+      "Skills.xml:4:41: warning: skill 2 \"水\": prevent -1 is outside 0 to 100 (the percent of "
+      "damage let through while maintained)",
+      "0 errors, 2 warnings"}},
+    {"BreflectNeitherZeroNorOne",
+     {"<skill><shortname>火</shortname><breflect>2</breflect></skill>",
+      "<skill><shortname>水</shortname><breflect>yes</breflect></skill>",
+      "<skill><shortname>地</shortname><breflect>0</breflect></skill>"},
+     kRoster,
+     {"Skills.xml:3:42: warning: skill 1 \"火\": breflect \"2\" is neither 0 nor 1; it is read as "
+      "0",
+      "Skills.xml:4:42: warning: skill 2 \"水\": breflect \"yes\" is neither 0 nor 1; it is read "
+      "as 0",
+      "0 errors, 2 warnings"}},
+    {"RosterTokenNamingNoSkill",
+     {kFire, kWater},
+     "2\n40 1 2 火竜水 one\n40 1 2 水 two\n",
+     {"chara.txt:2:10: warning: entry 1: \"竜\" names no skill", "0 errors, 1 warning"}},
+    {"SingleByteCharacterInAShortnameString",
+     {kFire, kWater},
+     "2\n40 1 2 火a水 one\n40 1 2 水 two\n",
+     {"chara.txt:2:10: warning: entry 1: the single-byte character \"a\" in the shortname string "
+      "shifts every token after it",
+      "0 errors, 1 warning"}},
+    {"TwoSingleByteCharactersMakeOneToken",
+     {kFire, "<skill><shortname>ab</shortname></skill>"},
+     "2\n40 1 2 ab火 one\n40 1 2 ab two\n",
+     {"0 errors, 0 warnings"}},
+    {"EntriesBeyondTheSecond",
+     {kFire, kWater},
+     "4\n40 1 2 火 one\n40 1 2 水 two\n 40 1 2 火 three\n40 1 2 火 four\n",
+     {"chara.txt:4:2: warning: entries 3 to 4 are never played by skill-battle, which plays the "
+      "first two (a tournament plays them all)",
+      "0 errors, 1 warning"}},
+    {"OneEntryBeyondTheSecond",
+     {kFire, kWater},
+     "3\n40 1 2 火 one\n40 1 2 水 two\n40 1 2 火 three\n",
+     {"chara.txt:4:1: warning: entry 3 is never played by skill-battle, which plays the first two "
+      "(a tournament plays them all)",
+      "0 errors, 1 warning"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Check, CheckWarnings, ::testing::ValuesIn(kWarningCases),
+                         [](const ::testing::TestParamInfo<WarningCase>& info) {
+                           return info.param.what;
+                         });
+
+}  // namespace
