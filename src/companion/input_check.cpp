@@ -17,6 +17,7 @@ CheckReport checkFolder(const std::string& folder) {
   auto catalogue = std::make_unique<Catalogue>();
   setSkillDefaults(*catalogue);
   checkCatalogue(cataloguePath, cataloguePath, *catalogue, decoder, report);
-  checkRoster(rosterPath, rosterPath, *catalogue, decoder, report);
+  const bool catalogueFaultless = report.errors() == 0;
+  checkRoster(rosterPath, rosterPath, *catalogue, catalogueFaultless, decoder, report);
   return report;
 }

@@ -31,9 +31,14 @@ long firstShiftingByte(const char* shortnames) {
 
 class RosterCheck {
  public:
-  RosterCheck(const RosterInspection& roster, const Catalogue& catalogue, const std::string& file,
-              ShiftJisDecoder& decoder, CheckReport& report)
-      : roster_(roster), catalogue_(catalogue), file_(file), decoder_(decoder), report_(report) {}
+  RosterCheck(const RosterInspection& roster, const Catalogue& catalogue, bool catalogueFaultless,
+              const std::string& file, ShiftJisDecoder& decoder, CheckReport& report)
+      : roster_(roster),
+        catalogue_(catalogue),
+        catalogueFaultless_(catalogueFaultless),
+        file_(file),
+        decoder_(decoder),
+        report_(report) {}
 
   void run() const {
     for (const RosterFault& fault : roster_.faults) {
@@ -61,6 +66,7 @@ class RosterCheck {
                       entry + "the single-byte character " + text(single) +
                           " in the shortname string shifts every token after it");
     }
+    if (!catalogueFaultless_) return;
     // Past a shift every token is the shift's doing: it has its warning.
     const size_t length = shift >= 0 ? static_cast<size_t>(shift) : std::strlen(shortnames);
     for (size_t p = 0; p < length; p += kShortnameBytes) {
@@ -93,6 +99,7 @@ class RosterCheck {
 
   const RosterInspection& roster_;
   const Catalogue& catalogue_;
+  bool catalogueFaultless_;
   const std::string& file_;
   ShiftJisDecoder& decoder_;
   CheckReport& report_;
@@ -101,8 +108,8 @@ class RosterCheck {
 }  // namespace
 
 void checkRoster(const std::string& path, const std::string& file, const Catalogue& catalogue,
-                 ShiftJisDecoder& decoder, CheckReport& report) {
+                 bool catalogueFaultless, ShiftJisDecoder& decoder, CheckReport& report) {
   RosterInspection roster;
   inspectRoster(path, roster);
-  RosterCheck(roster, catalogue, file, decoder, report).run();
+  RosterCheck(roster, catalogue, catalogueFaultless, file, decoder, report).run();
 }

@@ -8,7 +8,8 @@
 
 // Checks the chara.txt at path, naming it file in the report: every fault
 // skill-battle would reject it for (a count that is no number or a file that
-// ends early ends the check of it), and the warnings about what it accepts,
-// judged against the catalogue that was read.
+// ends early ends the check of it), and the warnings about what it accepts.
+// Its tokens are judged against the catalogue only when that was read
+// without an error (otherwise every token might name no skill).
 void checkRoster(const std::string& path, const std::string& file, const Catalogue& catalogue,
-                 ShiftJisDecoder& decoder, CheckReport& report);
+                 bool catalogueFaultless, ShiftJisDecoder& decoder, CheckReport& report);

@@ -4,7 +4,12 @@
 // rejects or still plays. The program's own test runs it, and battle-lab
 // check's test proves that check reports each rejection.
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
+
+#include "test_support.h"
 
 namespace bad_inputs {
 
@@ -119,5 +124,33 @@ inline const InputCase kInputCases[] = {
      "<getskill>ab</getskill></skill></s>",
      TWO_ENTRIES, Outcome::Played, "", "turn 1: stopped after 1000 selection cycles"},
 };
+
+// A catalogue of count copies of ONE_SKILL: from 101 on, one too many.
+inline std::string catalogueOfCopies(int count) {
+  std::string catalogue = "<s>";
+  for (int i = 0; i < count; ++i) catalogue += ONE_SKILL;
+  return catalogue + "</s>";
+}
+
+// Each row's test is named after it.
+inline std::string rowName(const ::testing::TestParamInfo<InputCase>& info) {
+  return info.param.what;
+}
+
+inline void copyFixture(const test_support::TempDir& folder, const std::string& name) {
+  test_support::writeFile(folder.file(name), test_support::readFile(kFixtures + "/" + name));
+}
+
+// Puts one input file of a row into folder.
+inline void placeInput(const test_support::TempDir& folder, const std::string& name,
+                       const char* content) {
+  if (content == kFixture) {
+    copyFixture(folder, name);
+  } else if (content == kDirectory) {
+    std::filesystem::create_directory(folder.file(name));
+  } else if (content != kMissing) {
+    test_support::writeFile(folder.file(name), content);
+  }
+}
 
 }  // namespace bad_inputs

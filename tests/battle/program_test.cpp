@@ -36,10 +36,6 @@ ProgramRun runProgramIn(const TempDir& folder) {
   return run;
 }
 
-void copyFixture(const TempDir& folder, const std::string& name) {
-  writeFile(folder.file(name), readFile(kFixtures + "/" + name));
-}
-
 TEST(Program, PlaysAMatchAndWritesTheLogWithCrLf) {
   TempDir folder;
   copyFixture(folder, "Skills.xml");
@@ -65,16 +61,6 @@ TEST(Program, PlaysAMatchAndWritesTheLogWithCrLf) {
     if (log[i] == '\r') {
       EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == '\n') << "bare carriage return at " << i;
     }
-  }
-}
-
-void placeInput(const TempDir& folder, const std::string& name, const char* content) {
-  if (content == kFixture) {
-    copyFixture(folder, name);
-  } else if (content == kDirectory) {
-    std::filesystem::create_directory(folder.file(name));
-  } else if (content != kMissing) {
-    writeFile(folder.file(name), content);
   }
 }
 
@@ -109,16 +95,11 @@ TEST_P(InputCaseTest, EndsCleanly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, InputCaseTest, ::testing::ValuesIn(kInputCases),
-                         [](const ::testing::TestParamInfo<InputCase>& info) {
-                           return info.param.what;
-                         });
+INSTANTIATE_TEST_SUITE_P(Program, InputCaseTest, ::testing::ValuesIn(kInputCases), rowName);
 
 TEST(Program, RejectsAHundredAndFirstSkill) {
   TempDir folder;
-  std::string catalogue = "<s>";
-  for (int i = 0; i < 101; ++i) catalogue += ONE_SKILL;
-  writeFile(folder.file("Skills.xml"), catalogue + "</s>");
+  writeFile(folder.file("Skills.xml"), catalogueOfCopies(101));
   writeFile(folder.file("chara.txt"), TWO_ENTRIES);
   const std::string earlier = "an earlier log\r\n";
   writeFile(folder.file("resultia.txt"), earlier);

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "battle/bad_inputs.h"
+#include "catalogue/limits.h"
 #include "companion/input_check.h"
 #include "match_fixture.h"
 #include "test_support.h"
@@ -243,5 +246,212 @@ INSTANTIATE_TEST_SUITE_P(Check, CheckWarnings, ::testing::ValuesIn(kWarningCases
                          [](const ::testing::TestParamInfo<WarningCase>& info) {
                            return info.param.what;
                          });
+
+// A program run in a folder: exit status and what it printed.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ProgramRun runIn(const TempDir& folder, const std::string& program,
+                 const std::string& arguments = "") {
+  const std::string command = "cd '" + folder.path().string() + "' && '" + program + "' " +
+                              arguments + " >run.out 2>run.err </dev/null";
+  const int raw = std::system(command.c_str());
+  ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = readFile(folder.file("run.out"));
+  run.err = readFile(folder.file("run.err"));
+  std::filesystem::remove(folder.file("run.out"));
+  std::filesystem::remove(folder.file("run.err"));
+  return run;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// What check prints for skill-battle's one message: "NAME: line L, column
+// C: what" as "NAME:L:C: error: what", "NAME: line L: what" as "NAME:L:
+// error: what", "NAME: what" as "NAME: error: what". The roster's messages
+// ("NAME: line L, entry 1, field hp: what") name no column, which check
+// adds: there the line must begin with "NAME:L:" and end with ": error:
+// entry 1, field hp: what".
+struct ExpectedLine {
+  std::string begin;
+  std::string end;
+  bool matches(const std::string& line) const {
+    return line.size() >= begin.size() + end.size() && line.rfind(begin, 0) == 0 &&
+           line.compare(line.size() - end.size(), end.size(), end) == 0;
+  }
+};
+
+ExpectedLine checkFormOf(const std::string& message) {
+  const size_t colon = message.find(": ");
+  const std::string name = message.substr(0, colon);
+  std::string rest = message.substr(colon + 2);
+  if (rest.rfind("line ", 0) != 0) return {name + ": error: " + rest, ""};
+  rest.erase(0, 5);
+  const std::string line = rest.substr(0, rest.find_first_not_of("0123456789"));
+  rest.erase(0, line.size());
+  if (rest.rfind(", column ", 0) == 0) {
+    rest.erase(0, 9);
+    const std::string column = rest.substr(0, rest.find_first_not_of("0123456789"));
+    return {name + ":" + line + ":" + column + ": error: " + rest.substr(column.size() + 2), ""};
+  }
+  if (rest.rfind(": ", 0) == 0) return {name + ":" + line + ": error: " + rest.substr(2), ""};
+  return {name + ":" + line + ":", ": error: " + rest.substr(2)};
+}
+
+// skill-battle's message for a rejected folder, in check's form. A roster
+// that cannot be read makes it print "File not found." only.
+ExpectedLine expectedError(const ProgramRun& battle) {
+  if (battle.out == "File not found.\n") return {"chara.txt: error: cannot be", ""};
+  return checkFormOf(battle.err.substr(0, battle.err.find('\n')));
+}
+
+void expectReported(const TempDir& folder) {
+  const ProgramRun battle = runIn(folder, BATTLE_PROGRAM);
+  ASSERT_EQ(battle.status, 1) << battle.err;
+  const ExpectedLine expected = expectedError(battle);
+  const ProgramRun check = runIn(folder, BATTLE_LAB_PROGRAM, "check");
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.err, "");
+  bool found = false;
+  for (const std::string& line : linesOf(check.out)) found = found || expected.matches(line);
+  EXPECT_TRUE(found) << "skill-battle: " << battle.out << battle.err << "check:\n" << check.out;
+}
+
+using bad_inputs::InputCase;
+using bad_inputs::Outcome;
+
+class CheckErrors : public ::testing::TestWithParam<InputCase> {};
+
+// Each input skill-battle rejects is an error of check with the same
+// message; each input it plays has none.
+TEST_P(CheckErrors, ReportsWhatSkillBattleRejects) {
+  const InputCase& row = GetParam();
+  TempDir folder;
+  bad_inputs::placeInput(folder, "Skills.xml", row.catalogue);
+  bad_inputs::placeInput(folder, "chara.txt", row.roster);
+  if (row.outcome == Outcome::Rejected) {
+    expectReported(folder);
+  } else {
+    EXPECT_EQ(checkFolder(folder.path().string()).errors(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, CheckErrors, ::testing::ValuesIn(bad_inputs::kInputCases),
+                         bad_inputs::rowName);
+
+TEST(Check, ReportsAHundredAndFirstSkillOnce) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), bad_inputs::catalogueOfCopies(105));
+  writeFile(folder.file("chara.txt"), TWO_ENTRIES);
+  expectReported(folder);
+  EXPECT_EQ(checkFolder(folder.path().string()).errors(), 1u);
+}
+
+// One file of many faults: each is reported, in file order, the reading
+// going on past each one it can.
+TEST(Check, ReportsEveryFaultOfAFileAtOnce) {
+  TempDir folder;
+  const std::string overlong(kMaxTextBytes + 1, 'x');
+  writeFile(folder.file("Skills.xml"),
+            catalogueOf({
+                "<name>early</name>",
+                "<skill><level>1</level><shortname>火</shortname><cost>火</cost><cost>水</cost>"
+                "<cost>地</cost>"
+                "<cost>風</cost></skill>",
+                "<skill><shortname>水</shortname><special>雨</special><option>1</option>"
+                "<special>税</special><option>2</option></skill>",
+                "<skill><shortname>地</shortname><name>" + overlong + "</name></skill>",
+                "<skill><shortname>風風</shortname><name>café</name></skill>",
+                "<skill><name>x</name></skill>",
+                "<skill><shortname>剣</shortname><special>デス</special><option>1</option>"
+                "<option>2</option><option>3</option><option>4</option><option>5</option>"
+                "<option>6</option><option>7</option></skill>",
+            }));
+  writeFile(folder.file("chara.txt"), sjis("3\n40 x 2 火 one\n40 1 9999 水 two\n"));
+  const std::vector<std::string> expected = {
+      "Skills.xml:3:7: error: element 'name' before the first 'skill' element: it belongs to no "
+      "skill",
+      "Skills.xml:4:83: error: skill 1: a third 'cost' text (a skill holds at most 2 cost strings)",
+      "Skills.xml:5:79: error: skill 2: a second 'special' (a skill holds one special)",
+      "Skills.xml:6:138: error: skill 3: the text of 'name' is 100 bytes in Shift_JIS (a text "
+      "holds at most 99 bytes)",
+      "Skills.xml:7:21: error: skill 4: the shortname is 4 bytes in Shift_JIS; it must be exactly "
+      "2 bytes (one double-byte character), or the ShortnameIndex no longer lines up",
+      "Skills.xml:7:43: error: character U+00E9 has no Shift_JIS form",
+      "Skills.xml:9:8: error: skill 5 (started on line 8) has no shortname; every skill needs "
+      "exactly one shortname of 2 bytes (one double-byte character), or the ShortnameIndex no "
+      "longer lines up",
+      "Skills.xml:9:151: error: skill 6: more than 5 'option' values for its special (a special "
+      "holds at most 5)",
+      "chara.txt:2:4: error: entry 1, field moves: \"x\" is not a number",
+      "chara.txt:3:6: error: entry 2, field sense: 9999 is above the largest sense 1000",
+      "chara.txt:3:17: error: entry 3, field hp: missing, the file ends after 2 complete entries "
+      "of the 3 the count says",
+      "11 errors, 0 warnings",
+  };
+  EXPECT_EQ(checkLines(folder), expected);
+}
+
+TEST(Check, ExitsWithOneOnErrorsAndWithStrictOnWarnings) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), catalogueOf({kFire, kWater}));
+  writeFile(folder.file("chara.txt"), sjis(kRoster));
+  const ProgramRun clean = runIn(folder, BATTLE_LAB_PROGRAM, "check --strict");
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.out, "0 errors, 0 warnings\n");
+  EXPECT_EQ(clean.err, "");
+
+  writeFile(folder.file("chara.txt"), sjis("3" + kRoster.substr(1) + "40 1 2 火 three\n"));
+  const std::string warning =
+      "chara.txt:4:1: warning: entry 3 is never played by skill-battle, which plays the first two "
+      "(a tournament plays them all)\n0 errors, 1 warning\n";
+  const ProgramRun lenient = runIn(folder, BATTLE_LAB_PROGRAM, "check");
+  EXPECT_EQ(lenient.status, 0);
+  EXPECT_EQ(lenient.out, warning);
+  const ProgramRun strict = runIn(folder, BATTLE_LAB_PROGRAM, "check --strict");
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.out, warning);
+  EXPECT_EQ(strict.err, "");
+
+  // Files in another folder are named with it.
+  TempDir elsewhere;
+  std::filesystem::remove(folder.file("Skills.xml"));
+  const ProgramRun missing =
+      runIn(elsewhere, BATTLE_LAB_PROGRAM, "check --folder '" + folder.path().string() + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(linesOf(missing.out).front(),
+            folder.file("Skills.xml") + ": error: cannot open: No such file or directory");
+  EXPECT_EQ(linesOf(missing.out).back(), "1 error, 1 warning");
+}
+
+// A file of countless problems prints a bounded report that still counts
+// every one.
+TEST(Check, ListsTheFirstThousandProblemsAndCountsThemAll) {
+  TempDir folder;
+  const size_t problems = kMaxListedProblems + 500;
+  std::string unknown;
+  for (size_t i = 0; i < problems; ++i) unknown += "<x/>";
+  writeFile(folder.file("Skills.xml"),
+            catalogueOf({"<skill><shortname>火</shortname>" + unknown + "</skill>", kWater}));
+  writeFile(folder.file("chara.txt"), sjis(kRoster));
+  const ProgramRun run = runIn(folder, BATTLE_LAB_PROGRAM, "check");
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_EQ(lines.size(), kMaxListedProblems + 2);
+  EXPECT_EQ(lines[0], "Skills.xml:3:36: warning: 'x' is no field of a skill and is ignored");
+  EXPECT_EQ(lines[kMaxListedProblems], "(500 more not listed)");
+  EXPECT_EQ(lines.back(), "0 errors, " + std::to_string(problems) + " warnings");
+}
 
 }  // namespace
