@@ -201,3 +201,9 @@ void inspectSkills(const std::string& path, Catalogue& catalogue, ReadingObserve
   std::string error;
   readFile(path, catalogue, &observer, error);
 }
+
+void inspectSkillsInMemory(const char* data, size_t size, const std::string& displayName,
+                           Catalogue& catalogue, ReadingObserver& observer) {
+  std::string error;
+  readFromMemory(data, size, displayName, catalogue, &observer, error);
+}

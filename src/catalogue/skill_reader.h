@@ -34,3 +34,7 @@ bool loadSkillsFromMemory(const char* data, size_t size, const std::string& disp
 // first fault is the one loadSkills gives. catalogue is left holding what
 // could be read. Never throws.
 void inspectSkills(const std::string& path, Catalogue& catalogue, ReadingObserver& observer);
+
+// The same on bytes already in memory; displayName names them in messages.
+void inspectSkillsInMemory(const char* data, size_t size, const std::string& displayName,
+                           Catalogue& catalogue, ReadingObserver& observer);

@@ -308,6 +308,13 @@ void inspectRoster(const std::string& path, RosterInspection& inspection) {
     inspection.faults.push_back(RosterFault{0, 0, "", error.substr(name.size())});
     return;
   }
-  Reporter report{displayNameOf(path), error, &inspection};
-  readRoster(text.data(), text.size(), report, inspection.entries);
+  inspectRosterText(text.data(), text.size(), inspection);
+}
+
+void inspectRosterText(const char* data, size_t size, RosterInspection& inspection) {
+  inspection = RosterInspection{};
+  const std::string unnamed;
+  std::string error;
+  Reporter report{unnamed, error, &inspection};
+  readRoster(data, size, report, inspection.entries);
 }

@@ -81,3 +81,6 @@ struct RosterInspection {
 // the entries the count says end the reading; a count below 2 does not (the
 // entries it counts are read). No fault at all: loadRoster loads the file.
 void inspectRoster(const std::string& path, RosterInspection& inspection);
+
+// The same on text already in memory.
+void inspectRosterText(const char* data, size_t size, RosterInspection& inspection);

@@ -403,6 +403,39 @@ TEST(Check, ReportsEveryFaultOfAFileAtOnce) {
   EXPECT_EQ(checkLines(folder), expected);
 }
 
+// A document that stops being readable ends the reading there: the faults
+// before it are reported, then its own, and nothing after it.
+TEST(Check, EndsAtAnInvalidByteWithTheFaultsBeforeIt) {
+  TempDir folder;
+  writeFile(
+      folder.file("Skills.xml"),
+      catalogueOf({"<skill><shortname>火</shortname><special>雨</special><special>税</special>"
+                   "</skill>",
+                   "<skill><shortname>水</shortname><name>\xFF</name><cost>a</cost><cost>b"
+                   "</cost><cost>c</cost></skill>"}));
+  writeFile(folder.file("chara.txt"), sjis(kRoster));
+  const std::vector<std::string> expected = {
+      "Skills.xml:3:61: error: skill 1: a second 'special' (a skill holds one special)",
+      "Skills.xml:4:38: error: byte 0xFF at byte offset 173 is not valid UTF-8",
+      "2 errors, 0 warnings",
+  };
+  EXPECT_EQ(checkLines(folder), expected);
+}
+
+// A count below two is an error, and the entries it counts are still read.
+TEST(Check, ReadsTheEntriesOfACountBelowTwo) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), catalogueOf({kFire, kWater}));
+  writeFile(folder.file("chara.txt"), sjis("1\n40 1 x 火竜 one\n40 1 2 水 two\n"));
+  const std::vector<std::string> expected = {
+      "chara.txt:1:1: error: count: 1 is below 2, a match needs two characters",
+      "chara.txt:2:6: error: entry 1, field sense: \"x\" is not a number",
+      "chara.txt:2:10: warning: entry 1: \"竜\" names no skill",
+      "2 errors, 1 warning",
+  };
+  EXPECT_EQ(checkLines(folder), expected);
+}
+
 TEST(Check, ExitsWithOneOnErrorsAndWithStrictOnWarnings) {
   TempDir folder;
   writeFile(folder.file("Skills.xml"), catalogueOf({kFire, kWater}));
