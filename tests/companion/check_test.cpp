@@ -54,26 +54,28 @@ std::vector<std::string> checkLines(const TempDir& folder) {
   return lines;
 }
 
-struct WarningCase {
+struct CheckCase {
   const char* what;
   std::vector<std::string> skills;  // lines of Skills.xml from line 3 on (UTF-8)
   std::string roster;               // chara.txt, in UTF-8 (written in Shift_JIS)
   std::vector<std::string> expected;
 };
 
-void PrintTo(const WarningCase& row, std::ostream* out) { *out << row.what; }
+void PrintTo(const CheckCase& row, std::ostream* out) { *out << row.what; }
 
-class CheckWarnings : public ::testing::TestWithParam<WarningCase> {};
+std::string caseName(const ::testing::TestParamInfo<CheckCase>& info) { return info.param.what; }
 
-TEST_P(CheckWarnings, ReportsEachLineWhole) {
-  const WarningCase& row = GetParam();
+class CheckLines : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckLines, ReportsEachLineWhole) {
+  const CheckCase& row = GetParam();
   TempDir folder;
   writeFile(folder.file("Skills.xml"), catalogueOf(row.skills));
   writeFile(folder.file("chara.txt"), sjis(row.roster));
   EXPECT_EQ(checkLines(folder), row.expected);
 }
 
-const WarningCase kWarningCases[] = {
+const CheckCase kWarningCases[] = {
     {"CleanFiles", {kFire, kWater}, kRoster, {"0 errors, 0 warnings"}},
     {"ElementThatIsNoField",
      {"<skill><shortname>火</shortname><sped>10</sped><colour>red</colour></skill>", kWater},
@@ -242,12 +244,71 @@ const WarningCase kWarningCases[] = {
       "0 errors, 1 warning"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Check, CheckWarnings, ::testing::ValuesIn(kWarningCases),
-                         [](const ::testing::TestParamInfo<WarningCase>& info) {
-                           return info.param.what;
-                         });
+INSTANTIATE_TEST_SUITE_P(Warnings, CheckLines, ::testing::ValuesIn(kWarningCases), caseName);
 
 // A program run in a folder: exit status and what it printed.
+// Faults: each one reported, in file order, the reading going on past each
+// one it can; a document that stops being readable ends the reading there,
+// with the faults before it reported.
+const std::string kOverlong(kMaxTextBytes + 1, 'x');
+
+const CheckCase kFaultCases[] = {
+    {"EveryFaultOfAFileAtOnce",
+     {
+         "<name>early</name>",
+         "<skill><level>1</level><shortname>火</shortname><cost>火</cost><cost>水</cost>"
+         "<cost>地</cost><cost>風</cost></skill>",
+         "<skill><shortname>水</shortname><special>雨</special><option>1</option>"
+         "<special>税</special><option>2</option></skill>",
+         "<skill><shortname>地</shortname><name>" + kOverlong + "</name></skill>",
+         "<skill><shortname>風風</shortname><name>café</name></skill>",
+         "<skill><name>x</name></skill>",
+         "<skill><shortname>剣</shortname><special>デス</special><option>1</option>"
+         "<option>2</option><option>3</option><option>4</option><option>5</option>"
+         "<option>6</option><option>7</option></skill>",
+     },
+     "3\n40 x 2 火 one\n40 1 9999 水 two\n",
+     {
+         "Skills.xml:3:7: error: element 'name' before the first 'skill' element: it belongs to no "
+         "skill",
+         "Skills.xml:4:83: error: skill 1: a third 'cost' text (a skill holds at most 2 cost "
+         "strings)",
+         "Skills.xml:5:79: error: skill 2: a second 'special' (a skill holds one special)",
+         "Skills.xml:6:138: error: skill 3: the text of 'name' is 100 bytes in Shift_JIS (a text "
+         "holds at most 99 bytes)",
+         "Skills.xml:7:21: error: skill 4: the shortname is 4 bytes in Shift_JIS; it must be "
+         "exactly 2 bytes (one double-byte character), or the ShortnameIndex no longer lines up",
+         "Skills.xml:7:43: error: character U+00E9 has no Shift_JIS form",
+         "Skills.xml:9:8: error: skill 5 (started on line 8) has no shortname; every skill needs "
+         "exactly one shortname of 2 bytes (one double-byte character), or the ShortnameIndex no "
+         "longer lines up",
+         "Skills.xml:9:151: error: skill 6: more than 5 'option' values for its special (a special "
+         "holds at most 5)",
+         "chara.txt:2:4: error: entry 1, field moves: \"x\" is not a number",
+         "chara.txt:3:6: error: entry 2, field sense: 9999 is above the largest sense 1000",
+         "chara.txt:3:17: error: entry 3, field hp: missing, the file ends after 2 complete "
+         "entries of the 3 the count says",
+         "11 errors, 0 warnings",
+     }},
+    {"EndsAtAnInvalidByteWithTheFaultsBeforeIt",
+     {"<skill><shortname>火</shortname><special>雨</special><special>税</special></skill>",
+      "<skill><shortname>水</shortname><name>\xFF</name><cost>a</cost><cost>b</cost><cost>c"
+      "</cost></skill>"},
+     kRoster,
+     {"Skills.xml:3:61: error: skill 1: a second 'special' (a skill holds one special)",
+      "Skills.xml:4:38: error: byte 0xFF at byte offset 173 is not valid UTF-8",
+      "2 errors, 0 warnings"}},
+    // The entries a count below two counts are still read.
+    {"CountBelowTwo",
+     {kFire, kWater},
+     "1\n40 1 x 火竜 one\n40 1 2 水 two\n",
+     {"chara.txt:1:1: error: count: 1 is below 2, a match needs two characters",
+      "chara.txt:2:6: error: entry 1, field sense: \"x\" is not a number",
+      "chara.txt:2:10: warning: entry 1: \"竜\" names no skill", "2 errors, 1 warning"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, CheckLines, ::testing::ValuesIn(kFaultCases), caseName);
+
 struct ProgramRun {
   int status = -1;
   std::string out;
@@ -356,84 +417,6 @@ TEST(Check, ReportsAHundredAndFirstSkillOnce) {
   writeFile(folder.file("chara.txt"), TWO_ENTRIES);
   expectReported(folder);
   EXPECT_EQ(checkFolder(folder.path().string()).errors(), 1u);
-}
-
-// One file of many faults: each is reported, in file order, the reading
-// going on past each one it can.
-TEST(Check, ReportsEveryFaultOfAFileAtOnce) {
-  TempDir folder;
-  const std::string overlong(kMaxTextBytes + 1, 'x');
-  writeFile(folder.file("Skills.xml"),
-            catalogueOf({
-                "<name>early</name>",
-                "<skill><level>1</level><shortname>火</shortname><cost>火</cost><cost>水</cost>"
-                "<cost>地</cost>"
-                "<cost>風</cost></skill>",
-                "<skill><shortname>水</shortname><special>雨</special><option>1</option>"
-                "<special>税</special><option>2</option></skill>",
-                "<skill><shortname>地</shortname><name>" + overlong + "</name></skill>",
-                "<skill><shortname>風風</shortname><name>café</name></skill>",
-                "<skill><name>x</name></skill>",
-                "<skill><shortname>剣</shortname><special>デス</special><option>1</option>"
-                "<option>2</option><option>3</option><option>4</option><option>5</option>"
-                "<option>6</option><option>7</option></skill>",
-            }));
-  writeFile(folder.file("chara.txt"), sjis("3\n40 x 2 火 one\n40 1 9999 水 two\n"));
-  const std::vector<std::string> expected = {
-      "Skills.xml:3:7: error: element 'name' before the first 'skill' element: it belongs to no "
-      "skill",
-      "Skills.xml:4:83: error: skill 1: a third 'cost' text (a skill holds at most 2 cost strings)",
-      "Skills.xml:5:79: error: skill 2: a second 'special' (a skill holds one special)",
-      "Skills.xml:6:138: error: skill 3: the text of 'name' is 100 bytes in Shift_JIS (a text "
-      "holds at most 99 bytes)",
-      "Skills.xml:7:21: error: skill 4: the shortname is 4 bytes in Shift_JIS; it must be exactly "
-      "2 bytes (one double-byte character), or the ShortnameIndex no longer lines up",
-      "Skills.xml:7:43: error: character U+00E9 has no Shift_JIS form",
-      "Skills.xml:9:8: error: skill 5 (started on line 8) has no shortname; every skill needs "
-      "exactly one shortname of 2 bytes (one double-byte character), or the ShortnameIndex no "
-      "longer lines up",
-      "Skills.xml:9:151: error: skill 6: more than 5 'option' values for its special (a special "
-      "holds at most 5)",
-      "chara.txt:2:4: error: entry 1, field moves: \"x\" is not a number",
-      "chara.txt:3:6: error: entry 2, field sense: 9999 is above the largest sense 1000",
-      "chara.txt:3:17: error: entry 3, field hp: missing, the file ends after 2 complete entries "
-      "of the 3 the count says",
-      "11 errors, 0 warnings",
-  };
-  EXPECT_EQ(checkLines(folder), expected);
-}
-
-// A document that stops being readable ends the reading there: the faults
-// before it are reported, then its own, and nothing after it.
-TEST(Check, EndsAtAnInvalidByteWithTheFaultsBeforeIt) {
-  TempDir folder;
-  writeFile(
-      folder.file("Skills.xml"),
-      catalogueOf({"<skill><shortname>火</shortname><special>雨</special><special>税</special>"
-                   "</skill>",
-                   "<skill><shortname>水</shortname><name>\xFF</name><cost>a</cost><cost>b"
-                   "</cost><cost>c</cost></skill>"}));
-  writeFile(folder.file("chara.txt"), sjis(kRoster));
-  const std::vector<std::string> expected = {
-      "Skills.xml:3:61: error: skill 1: a second 'special' (a skill holds one special)",
-      "Skills.xml:4:38: error: byte 0xFF at byte offset 173 is not valid UTF-8",
-      "2 errors, 0 warnings",
-  };
-  EXPECT_EQ(checkLines(folder), expected);
-}
-
-// A count below two is an error, and the entries it counts are still read.
-TEST(Check, ReadsTheEntriesOfACountBelowTwo) {
-  TempDir folder;
-  writeFile(folder.file("Skills.xml"), catalogueOf({kFire, kWater}));
-  writeFile(folder.file("chara.txt"), sjis("1\n40 1 x 火竜 one\n40 1 2 水 two\n"));
-  const std::vector<std::string> expected = {
-      "chara.txt:1:1: error: count: 1 is below 2, a match needs two characters",
-      "chara.txt:2:6: error: entry 1, field sense: \"x\" is not a number",
-      "chara.txt:2:10: warning: entry 1: \"竜\" names no skill",
-      "2 errors, 1 warning",
-  };
-  EXPECT_EQ(checkLines(folder), expected);
 }
 
 TEST(Check, ExitsWithOneOnErrorsAndWithStrictOnWarnings) {
