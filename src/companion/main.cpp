@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "companion/report_command.h"
+#include "companion/seed_command.h"
 #include "companion/view_command.h"
 #include "companion/xml_platform.h"
 
@@ -12,6 +13,7 @@ using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addViewCommand,
     addReportCommand,
+    addSeedCommand,
 };
 
 // Subcommands run inside parse, from their callbacks; every error they
