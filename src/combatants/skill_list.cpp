@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
 #include "catalogue/skill_table.h"
+#include "catalogue/text.h"
+
+static Trigger triggerOf(const SkillDef& skill) {
+  if (sameText(skill.special, jp::kPitfallKey.sjis)) return Trigger::Pitfall;
+  if (sameText(skill.special, jp::kTaxKey.sjis)) return Trigger::Tax;
+  return Trigger::None;
+}
 
 SkillSlot newSkillSlot(int32_t skill) {
   SkillSlot slot;
   slot.skill = skill;
   slot.usesPerTurn = SkillTable[skill].maxuse;
   slot.usesLeft = SkillTable[skill].limited;
+  slot.trigger = triggerOf(SkillTable[skill]);
   return slot;
 }
 

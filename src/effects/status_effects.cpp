@@ -46,10 +46,19 @@ static void reverseSlots(Combatant& combatant) {
 void DebuffStep(Match& match, int user) {
   Combatant& self = match.fighters[user];
   Combatant& target = targetOf(match, user);
-  // Read again at each offset: reversing the user's own list (when reflected)
-  // moves the active slot, and with it the record the text comes from.
+  // Reversals are counted and done when the order is next read: a run of
+  // them reverses the list once or not at all. Only releasing, poisoning and
+  // the end of the step look at the order; the text is read through the
+  // active slot, which a reversal moves along with its slot, so it is the
+  // same record either way.
+  bool reversalOwed = false;
+  const auto settleReversals = [&] {
+    if (reversalOwed) reverseSlots(target);
+    reversalOwed = false;
+  };
   for (size_t p = 0; p < std::strlen(SkillTable[activeSkillSlot(self).skill].debuff); p += 2) {
     const char* debuff = SkillTable[activeSkillSlot(self).skill].debuff;
+    if (keyAt(debuff, p, jp::kDispelKey) || keyAt(debuff, p, jp::kEnvenomKey)) settleReversals();
     if (keyAt(debuff, p, jp::kConfuseKey)) {
       target.actionDebt = addClamped(target.actionDebt, 1);
       logPrint(match.log, jp::kConfusedLine.sjis, target.name);
@@ -60,7 +69,7 @@ void DebuffStep(Match& match, int user) {
         logPrint(match.log, "%s", jp::kNothingKeptLine.sjis);
       }
     } else if (keyAt(debuff, p, jp::kDisruptKey)) {
-      reverseSlots(target);
+      reversalOwed = !reversalOwed;
       logPrint(match.log, jp::kDisruptedLine.sjis, target.name);
     } else if (keyAt(debuff, p, jp::kEnvenomKey)) {
       if (target.slots.empty()) continue;
@@ -69,4 +78,5 @@ void DebuffStep(Match& match, int user) {
       logPrint(match.log, jp::kEnvenomedLine.sjis, target.name, SkillTable[first.skill].name);
     }
   }
+  settleReversals();
 }
