@@ -165,7 +165,7 @@ Combatant& MatchTest::setUpFighter(int index, const std::string& name, int32_t h
 SkillSlot& MatchTest::give(int index, const SkillDef& skill, int32_t kept) {
   Combatant& fighter = fighters[index];
   fighter.slots.push_back(newSkillSlot(indexOf(skill)));
-  fighter.slots.back().kept = kept;
+  setKept(fighter, fighter.slots.back(), kept);
   return fighter.slots.back();
 }
 

@@ -33,6 +33,7 @@ static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
+  if (owner.keptTriggers == 0) return;
   // Triggers change hit points and the opponent's panels, never this list.
   // They fire in list order; a slot's trigger was read from its skill when
   // the slot was made.

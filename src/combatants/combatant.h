@@ -23,7 +23,7 @@ struct SkillSlot {
   int32_t poison = 0;       // poison counters; each choice adds them to poisonDamage
   int32_t usesPerTurn = 0;  // copy of the skill's maxuse
   int32_t usedThisTurn = 0;
-  int32_t kept = 0;        // 1 while maintained
+  int32_t kept = 0;        // 1 while maintained; set through setKept
   int32_t usesLeft = 0;    // -1: no limit
   int32_t cureAmount = 0;  // working amounts of the current use
   int32_t damageAmount = 0;
@@ -46,6 +46,7 @@ struct Combatant {
   int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
   std::vector<SkillSlot> slots;
+  int32_t keptTriggers = 0;  // maintained slots with a trigger, kept by skill_list.h
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;
