@@ -48,15 +48,17 @@ void DebuffStep(Match& match, int user) {
   Combatant& target = targetOf(match, user);
   // Reversals are counted and done when the order is next read: a run of
   // them reverses the list once or not at all. Only releasing, poisoning and
-  // the end of the step look at the order; the text is read through the
-  // active slot, which a reversal moves along with its slot, so it is the
-  // same record either way.
+  // the end of the step look at the order. The text is read through the
+  // active slot, which a reversal or a release (even of the user's own list,
+  // when reflected) moves along with its slot: it is the same record
+  // throughout the step, and so is its length.
   bool reversalOwed = false;
   const auto settleReversals = [&] {
     if (reversalOwed) reverseSlots(target);
     reversalOwed = false;
   };
-  for (size_t p = 0; p < std::strlen(SkillTable[activeSkillSlot(self).skill].debuff); p += 2) {
+  const size_t length = std::strlen(SkillTable[activeSkillSlot(self).skill].debuff);
+  for (size_t p = 0; p < length; p += 2) {
     const char* debuff = SkillTable[activeSkillSlot(self).skill].debuff;
     if (keyAt(debuff, p, jp::kDispelKey) || keyAt(debuff, p, jp::kEnvenomKey)) settleReversals();
     if (keyAt(debuff, p, jp::kConfuseKey)) {
