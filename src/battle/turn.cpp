@@ -4,6 +4,7 @@
 #include "catalogue/saturating.h"
 #include "catalogue/skill_table.h"
 #include "combatants/panel_grid.h"
+#include "combatants/skill_list.h"
 
 void startTurn(Combatant& combatant, int32_t turn) {
   combatant.actionsLeft = combatant.moves;
@@ -88,7 +89,7 @@ void selectAction(Combatant& combatant) {
       return;
     }
     SkillSlot& freed = combatant.slots[static_cast<size_t>(released)];
-    freed.kept = 0;
+    setKept(combatant, freed, 0);
     combatant.actionsLeft = addClamped(combatant.actionsLeft, 1);
     logPrint(combatant.log, jp::kNotEnoughRights.sjis, SkillTable[slot.skill].name);
     logPrint(combatant.log, jp::kReleasedForRights.sjis, combatant.name,

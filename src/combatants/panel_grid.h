@@ -1,14 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "combatants/combatant.h"
+
+// Every change to a grid goes through these three, which keep the counts per
+// column and element that countPanels answers from.
+
+// Sets the panel at row and column to element.
+void setPanel(Combatant& combatant, size_t row, int column, int element);
+
+// Adds a row below the others.
+void addPanelRow(Combatant& combatant, const PanelRow& row);
+
+// Replaces the whole grid.
+void setPanelRows(Combatant& combatant, const std::vector<PanelRow>& rows);
 
 // Draws sense rows of random panels, row by row, column 0 to the last.
 void drawPanels(Combatant& combatant);
 
 // Rows whose panel in the column of turn n (column n - 1) equals element.
-// A column outside the grid counts 0.
+// A column outside the grid counts 0. Constant time, whatever the rows.
 int countPanels(const Combatant& combatant, int element, int n);
 
 // Turns the first panel of the next turn's column that is not the named

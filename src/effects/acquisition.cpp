@@ -22,7 +22,10 @@ static Token tokenAt(const char* text, size_t p) {
 
 void SkillAcquisition(Match& match, int user) {
   Combatant& self = match.fighters[user];
-  for (size_t p = 0; p < std::strlen(SkillTable[activeSkillSlot(self).skill].getskill); p += 2) {
+  // A slot acquired in front moves the active slot with its slot, so the
+  // text read through it stays the same record, of the same length.
+  const size_t length = std::strlen(SkillTable[activeSkillSlot(self).skill].getskill);
+  for (size_t p = 0; p < length; p += 2) {
     const Token token = tokenAt(SkillTable[activeSkillSlot(self).skill].getskill, p);
     const int acquired = acquireSkill(self, token.bytes);
     if (acquired != -1) {

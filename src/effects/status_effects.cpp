@@ -46,10 +46,21 @@ static void reverseSlots(Combatant& combatant) {
 void DebuffStep(Match& match, int user) {
   Combatant& self = match.fighters[user];
   Combatant& target = targetOf(match, user);
-  // Read again at each offset: reversing the user's own list (when reflected)
-  // moves the active slot, and with it the record the text comes from.
-  for (size_t p = 0; p < std::strlen(SkillTable[activeSkillSlot(self).skill].debuff); p += 2) {
+  // Reversals are counted and done when the order is next read: a run of
+  // them reverses the list once or not at all. Only releasing, poisoning and
+  // the end of the step look at the order. The text is read through the
+  // active slot, which a reversal or a release (even of the user's own list,
+  // when reflected) moves along with its slot: it is the same record
+  // throughout the step, and so is its length.
+  bool reversalOwed = false;
+  const auto settleReversals = [&] {
+    if (reversalOwed) reverseSlots(target);
+    reversalOwed = false;
+  };
+  const size_t length = std::strlen(SkillTable[activeSkillSlot(self).skill].debuff);
+  for (size_t p = 0; p < length; p += 2) {
     const char* debuff = SkillTable[activeSkillSlot(self).skill].debuff;
+    if (keyAt(debuff, p, jp::kDispelKey) || keyAt(debuff, p, jp::kEnvenomKey)) settleReversals();
     if (keyAt(debuff, p, jp::kConfuseKey)) {
       target.actionDebt = addClamped(target.actionDebt, 1);
       logPrint(match.log, jp::kConfusedLine.sjis, target.name);
@@ -60,7 +71,7 @@ void DebuffStep(Match& match, int user) {
         logPrint(match.log, "%s", jp::kNothingKeptLine.sjis);
       }
     } else if (keyAt(debuff, p, jp::kDisruptKey)) {
-      reverseSlots(target);
+      reversalOwed = !reversalOwed;
       logPrint(match.log, jp::kDisruptedLine.sjis, target.name);
     } else if (keyAt(debuff, p, jp::kEnvenomKey)) {
       if (target.slots.empty()) continue;
@@ -69,4 +80,5 @@ void DebuffStep(Match& match, int user) {
       logPrint(match.log, jp::kEnvenomedLine.sjis, target.name, SkillTable[first.skill].name);
     }
   }
+  settleReversals();
 }

@@ -25,7 +25,7 @@ class PanelGridTest : public ::testing::Test {
   void makeGrid(int rows, int turn) {
     fighter.sense = rows;
     fighter.turn = turn;
-    fighter.panelRows.assign(rows, filledRow(Earth));
+    setPanelRows(fighter, std::vector<PanelRow>(static_cast<size_t>(rows), filledRow(Earth)));
   }
   static PanelRow filledRow(int element) {
     PanelRow row;
@@ -34,7 +34,7 @@ class PanelGridTest : public ::testing::Test {
   }
   // Sets column c from the top row down.
   void setColumn(int column, const std::vector<int>& codes) {
-    for (size_t r = 0; r < codes.size(); ++r) fighter.panelRows[r][column] = codes[r];
+    for (size_t r = 0; r < codes.size(); ++r) setPanel(fighter, r, column, codes[r]);
   }
   // The grid as it was, with the given cells turned white.
   static std::vector<PanelRow> whitened(std::vector<PanelRow> grid,
@@ -277,6 +277,68 @@ TEST_F(PanelGridTest, DrawMakesNoRowWithoutSense) {
     drawPanels(fighter);
     EXPECT_TRUE(fighter.panelRows.empty());
     EXPECT_EQ(std::rand(), firstDraw);
+  }
+}
+
+// Whitens what a skill of the given level and first cost paid.
+void whitenPaid(Combatant& c, int level, int first, int second) {
+  SkillTable[0].level = level;
+  SkillTable[0].costCodes[0][0] = first;
+  SkillTable[0].costCodes[0][1] = second;
+  c.slots = {combatants_test::slotOf(0)};
+  c.activeSlot = 0;
+  c.costAlternative = 0;
+  whitenUsedPanels(c);
+}
+
+// The counts countPanels answers from must equal a recount of the grid after
+// every kind of change. Each operation runs on a drawn grid of many rows, so
+// several rows of each element share every column.
+TEST_F(PanelGridTest, CountsFollowEveryChangeOfTheGrid) {
+  struct Case {
+    const char* label;
+    void (*change)(Combatant&);
+  };
+  const Case cases[] = {
+      {"drawing", [](Combatant&) {}},
+      {"drawing more rows", [](Combatant& c) { drawPanels(c); }},
+      {"one panel set", [](Combatant& c) { setPanel(c, 3, 7, White); }},
+      {"a row added", [](Combatant& c) { addPanelRow(c, PanelRow{}); }},
+      {"the grid replaced",
+       [](Combatant& c) {
+         setPanelRows(c, {PanelRow{}, PanelRow{}});
+       }},
+      {"conversion, repeated until the column is one element",
+       [](Combatant& c) {
+         while (convertPanel(c, jp::kFireName.sjis) != -1) {
+         }
+       }},
+      {"whitening in the next column",
+       [](Combatant& c) {
+         while (whitenPanelOf(c, Water) == 1) {
+         }
+       }},
+      {"whitening of recent columns", [](Combatant& c) { whitenRecentPanels(c, Wind, 4); }},
+      {"whitening of white panels", [](Combatant& c) { whitenRecentPanels(c, White, kColumns); }},
+      {"the panel a one-panel cost paid", [](Combatant& c) { whitenPaid(c, 1, Earth, Earth); }},
+      {"the panels a two-panel cost paid", [](Combatant& c) { whitenPaid(c, 2, Sword, Fire); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fighter = Combatant{};
+    fighter.sense = 40;
+    fighter.turn = 6;
+    std::srand(99);
+    drawPanels(fighter);
+    c.change(fighter);
+    PanelCounts recount = {};
+    for (const PanelRow& row : fighter.panelRows) {
+      for (int column = 0; column < kColumns; ++column) ++recount[column][row[column]];
+    }
+    EXPECT_EQ(fighter.panelCounts, recount);
+    for (int e = 0; e < kElementCount; ++e) {
+      EXPECT_EQ(countPanels(fighter, e, fighter.turn), recount[fighter.turn - 1][e]);
+    }
   }
 }
 

@@ -264,4 +264,55 @@ TEST(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
   }
 }
 
+// Maintained slots that trigger (pitfall, tax) are counted so that a cycle
+// without any skips the scan; the count must equal a recount after every way
+// a slot is marked, unmarked, removed or added. The steps run one after the
+// other on one list: skill 0 plain, 1 tax, 2 pitfall.
+TEST(KeptTriggers, CountEqualsARecountAfterEveryChange) {
+  combatants_test::resetCatalogue(3);
+  setText(SkillTable[1].special, jp::kTaxKey.sjis);
+  setText(SkillTable[2].special, jp::kPitfallKey.sjis);
+  setText(SkillTable[1].shortname, jp::kTaxKey.sjis);
+  SkillTable[2].limited = 1;
+  Combatant fighter;
+  for (int32_t skill : {0, 1, 2, 1, 0, 2}) fighter.slots.push_back(newSkillSlot(skill));
+
+  struct Step {
+    const char* label;
+    void (*apply)(Combatant&);
+  };
+  const Step steps[] = {
+      {"a plain slot maintained", [](Combatant& f) { setKept(f, f.slots[0], 1); }},
+      {"a tax maintained", [](Combatant& f) { setKept(f, f.slots[1], 1); }},
+      {"a pitfall maintained", [](Combatant& f) { setKept(f, f.slots[2], 1); }},
+      {"the same tax maintained again", [](Combatant& f) { setKept(f, f.slots[1], 1); }},
+      {"another tax maintained", [](Combatant& f) { setKept(f, f.slots[3], 1); }},
+      {"a tax released", [](Combatant& f) { setKept(f, f.slots[3], 0); }},
+      {"the first maintained slot taken (plain)", [](Combatant& f) { releaseFirstKept(f); }},
+      {"the first maintained slot taken (a tax)", [](Combatant& f) { releaseFirstKept(f); }},
+      {"a maintained pitfall used up",
+       [](Combatant& f) {
+         f.activeSlot = 0;  // the pitfall, now in front
+         consumeUse(f);
+       }},
+      {"a tax acquired in front", [](Combatant& f) { acquireSkill(f, jp::kTaxKey.sjis); }},
+      {"the acquired tax maintained", [](Combatant& f) { setKept(f, f.slots[0], 1); }},
+      {"a maintained tax erased",
+       [](Combatant& f) {
+         f.activeSlot = 0;
+         eraseActiveSlot(f);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    step.apply(fighter);
+    int32_t recount = 0;
+    for (const SkillSlot& slot : fighter.slots) {
+      if (slot.kept == 1 && SkillTable[slot.skill].special[0] != '\0') ++recount;
+    }
+    EXPECT_EQ(fighter.keptTriggers, recount);
+  }
+  EXPECT_EQ(fighter.keptTriggers, 0);  // the steps end with none maintained
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "catalogue/elements.h"
 #include "catalogue/skill_table.h"
 #include "combatants/combatants_support.h"
+#include "combatants/panel_grid.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST(StatusDisplay, WritesTheBlockByteForByte) {
     fighter.moves = c.moves;
     fighter.sense = c.sense;
     fighter.slots = c.slots;
-    fighter.panelRows = c.rows;
+    setPanelRows(fighter, c.rows);
     fighter.rumors = c.rumors;
     fighter.mirrors = c.mirrors;
     printStatus(fighter);
