@@ -5,6 +5,7 @@
 
 #include "catalogue/xml_library.h"
 #include "companion/report_command.h"
+#include "companion/seed_command.h"
 #include "companion/view_command.h"
 
 // Every subcommand registers itself with one of these; a new subcommand is
@@ -13,6 +14,7 @@ using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addViewCommand,
     addReportCommand,
+    addSeedCommand,
 };
 
 // Subcommands run inside parse, from their callbacks; every error they
