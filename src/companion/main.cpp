@@ -6,6 +6,7 @@
 #include "catalogue/xml_library.h"
 #include "companion/check_command.h"
 #include "companion/report_command.h"
+#include "companion/seed_command.h"
 #include "companion/view_command.h"
 
 // Every subcommand registers itself with one of these; a new subcommand is
@@ -14,6 +15,7 @@ using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addViewCommand,
     addReportCommand,
+    addSeedCommand,
     addCheckCommand,
 };
 
