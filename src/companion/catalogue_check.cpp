@@ -130,6 +130,7 @@ class CatalogueMarks final : public ReadingObserver {
   }
 
   void attribute(const char* name, uint64_t line, uint64_t column) override {
+    if (!report_.listing()) return report_.countUnlisted(Severity::Warning);
     report_.warning(file_, line, column,
                     std::string("attribute '") + name +
                         "' is ignored (the reader reads no "
@@ -155,6 +156,7 @@ class CatalogueMarks final : public ReadingObserver {
 
  private:
   void unknownElement(const ElementSeen& element) {
+    if (!report_.listing()) return report_.countUnlisted(Severity::Warning);
     const std::string name = decoder_.decode(element.name);
     std::string text = "'" + name + "' is no field of a skill and is ignored";
     const std::string suggestion = nearestFieldName(name);

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <tuple>
 
-void CheckReport::add(Problem problem) {
-  if (problem.severity == Severity::Error) {
+void CheckReport::tally(Severity severity) {
+  if (severity == Severity::Error) {
     errors_ += 1;
   } else {
     warnings_ += 1;
   }
-  if (problems_.size() >= kMaxListedProblems) return;
+}
+
+void CheckReport::countUnlisted(Severity severity) { tally(severity); }
+
+void CheckReport::add(Problem problem) {
+  tally(problem.severity);
+  if (!listing()) return;
   if (std::find(files_.begin(), files_.end(), problem.file) == files_.end()) {
     files_.push_back(problem.file);
   }

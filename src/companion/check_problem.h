@@ -31,6 +31,11 @@ class CheckReport {
   void error(const std::string& file, uint64_t line, uint64_t column, const std::string& text);
   void warning(const std::string& file, uint64_t line, uint64_t column, const std::string& text);
 
+  // False once the list is full: a caller may then count a problem without
+  // making its text.
+  bool listing() const { return problems_.size() < kMaxListedProblems; }
+  void countUnlisted(Severity severity);
+
   // The problems kept, in the order of the files given and, within a file,
   // by line and column (problems at one place in the order they were found).
   std::vector<Problem> listed() const;
@@ -39,6 +44,8 @@ class CheckReport {
   size_t warnings() const { return warnings_; }
 
  private:
+  void tally(Severity severity);
+
   std::vector<Problem> problems_;
   std::vector<std::string> files_;  // in the order of their first problem
   size_t errors_ = 0;

@@ -75,7 +75,10 @@ class RosterCheck {
       for (int32_t j = 0; j < catalogue_.skillCount && !found; ++j) {
         found = tokenNamesSkill(token.bytes, catalogue_.SkillTable[j]);
       }
-      if (!found) {
+      if (found) continue;
+      if (!report_.listing()) {
+        report_.countUnlisted(Severity::Warning);
+      } else {
         report_.warning(file_, static_cast<uint64_t>(place.line),
                         static_cast<uint64_t>(place.column) + p,
                         entry + text(token.bytes) + " names no skill");
