@@ -144,6 +144,7 @@ void XML_Skill::onStart(const char* name) {
     }
     if (specialIndex < 0) {
       fail(skillLabel() + ": 'option' before the first 'special' of the skill");
+      fieldCode = kNoFieldCode;
       return;
     }
     if (optionIndex + 1 >= kOptions) {

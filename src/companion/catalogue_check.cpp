@@ -156,6 +156,8 @@ class CatalogueMarks final : public ReadingObserver {
 
  private:
   void unknownElement(const ElementSeen& element) {
+    // A name without a Shift_JIS form comes empty, and is an error already.
+    if (element.name[0] == '\0') return;
     if (!report_.listing()) return report_.countUnlisted(Severity::Warning);
     const std::string name = decoder_.decode(element.name);
     std::string text = "'" + name + "' is no field of a skill and is ignored";

@@ -298,6 +298,13 @@ const CheckCase kFaultCases[] = {
      {"Skills.xml:3:61: error: skill 1: a second 'special' (a skill holds one special)",
       "Skills.xml:4:38: error: byte 0xFF at byte offset 173 is not valid UTF-8",
       "2 errors, 0 warnings"}},
+    // A name that cannot be written in Shift_JIS is one error, not also an
+    // element that is no field.
+    {"ElementNameWithoutShiftJisForm",
+     {"<skill><shortname>火</shortname><nämé>1</nämé></skill>", kWater},
+     kRoster,
+     {"Skills.xml:3:38: error: character U+00E4 has no Shift_JIS form (in an element name)",
+      "1 error, 0 warnings"}},
     // The entries a count below two counts are still read.
     {"CountBelowTwo",
      {kFire, kWater},
