@@ -1,6 +1,5 @@
 #include "companion/catalogue_check.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,11 +8,10 @@
 #include "battle/match.h"
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
-#include "catalogue/reading_observer.h"
 #include "catalogue/skill_fields.h"
 #include "catalogue/skill_reader.h"
 #include "catalogue/text.h"
-#include "companion/field_suggestion.h"
+#include "companion/catalogue_marks.h"
 
 namespace {
 
@@ -80,100 +78,6 @@ std::vector<TwoByteToken> tokensOf(const char* text) {
   for (size_t p = 0; p < length; p += kShortnameBytes) tokens.push_back(twoByteTokenAt(text, p));
   return tokens;
 }
-
-struct Place {
-  uint64_t line = 0;
-  uint64_t column = 0;
-};
-
-// Where the reader met each part of one skill.
-struct SkillMarks {
-  Place skill;
-  std::array<Place, kSkillFieldCount + 1> fields{};  // the last start tag of each field code
-  std::array<bool, kSkillFieldCount + 1> seen{};
-  std::array<Place, kCostStrings> costs{};  // the element each cost text came from
-  int costTexts = 0;
-  int options = 0;
-  std::string breflectText;  // the last piece, as the record keeps it
-};
-
-// Collects what the checking read tells: faults and the warnings that only
-// the document shows (elements that are no field, attributes) go straight
-// into the report; the places of every skill's fields are kept for the
-// warnings about values.
-class CatalogueMarks final : public ReadingObserver {
- public:
-  CatalogueMarks(const std::string& file, ShiftJisDecoder& decoder, CheckReport& report)
-      : file_(file), decoder_(decoder), report_(report) {}
-
-  void fault(const CatalogueFault& fault) override {
-    report_.error(file_, fault.line, fault.column, fault.what);
-  }
-
-  void element(const ElementSeen& element) override {
-    const bool root = !seenRoot_;
-    seenRoot_ = true;
-    if (element.fieldCode == kNoFieldCode) {
-      if (sameText(element.name, kSkillElement)) {
-        skill_ = element.skillIndex;
-        marks_[static_cast<size_t>(skill_)].skill = {element.line, element.column};
-      } else if (!root) {
-        unknownElement(element);
-      }
-      return;
-    }
-    field_ = element.fieldCode;
-    SkillMarks& marks = marks_[static_cast<size_t>(element.skillIndex)];
-    marks.fields[static_cast<size_t>(field_)] = {element.line, element.column};
-    marks.seen[static_cast<size_t>(field_)] = true;
-    if (skillField(field_).kind == FieldKind::Option) marks.options += 1;
-  }
-
-  void attribute(const char* name, uint64_t line, uint64_t column) override {
-    if (!report_.listing()) return report_.countUnlisted(Severity::Warning);
-    report_.warning(file_, line, column,
-                    std::string("attribute '") + name +
-                        "' is ignored (the reader reads no "
-                        "attributes)");
-  }
-
-  void text(const char* text) override {
-    if (skill_ < 0 || field_ == kNoFieldCode) return;
-    SkillMarks& marks = marks_[static_cast<size_t>(skill_)];
-    const SkillField& field = skillField(field_);
-    if (field.kind == FieldKind::Cost) {
-      if (marks.costTexts < kCostStrings) {
-        marks.costs[static_cast<size_t>(marks.costTexts)] =
-            marks.fields[static_cast<size_t>(field_)];
-      }
-      marks.costTexts += 1;
-    } else if (field.flag == &SkillDef::breflect) {
-      marks.breflectText = text;
-    }
-  }
-
-  const SkillMarks& of(int32_t skill) const { return marks_[static_cast<size_t>(skill)]; }
-
- private:
-  void unknownElement(const ElementSeen& element) {
-    // A name without a Shift_JIS form comes empty, and is an error already.
-    if (element.name[0] == '\0') return;
-    if (!report_.listing()) return report_.countUnlisted(Severity::Warning);
-    const std::string name = decoder_.decode(element.name);
-    std::string text = "'" + name + "' is no field of a skill and is ignored";
-    const std::string suggestion = nearestFieldName(name);
-    if (!suggestion.empty()) text += "; did you mean '" + suggestion + "'?";
-    report_.warning(file_, element.line, element.column, text);
-  }
-
-  const std::string& file_;
-  ShiftJisDecoder& decoder_;
-  CheckReport& report_;
-  std::array<SkillMarks, kMaxSkills> marks_{};
-  bool seenRoot_ = false;
-  int32_t skill_ = -1;
-  int32_t field_ = kNoFieldCode;
-};
 
 // The warnings about the values of one skill.
 class SkillCheck {
