@@ -197,12 +197,11 @@ RosterStatus readRoster(const char* data, size_t size, Reporter& report, Roster&
         roster = std::move(entries);
         return RosterStatus::Malformed;
       }
-      if (report.inspection != nullptr) {
-        if (field == Field::Hp)
-          report.inspection->entryPlaces.push_back({token.line, token.column});
-        if (field == Field::Shortnames) {
-          report.inspection->shortnamePlaces.push_back({token.line, token.column});
-        }
+      if (report.inspection != nullptr && field == Field::Hp) {
+        report.inspection->entryPlaces.push_back({token.line, token.column});
+      }
+      if (report.inspection != nullptr && field == Field::Shortnames) {
+        report.inspection->shortnamePlaces.push_back({token.line, token.column});
       }
       const std::string where = Reporter::entryField(entryNumber, field);
       if (field == Field::Shortnames || field == Field::Name) {
