@@ -9,7 +9,6 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/cost_compiler.h"
-#include "catalogue/reading_observer.h"
 #include "catalogue/skill_reader.h"
 #include "catalogue/xml_library.h"
 #include "reader_invariants.h"
@@ -18,15 +17,6 @@ namespace {
 
 // FUZZ_SHOW=1 prints each outcome, for looking at single inputs.
 bool show = false;
-
-// Counts what a checking read reports.
-struct FaultCount final : ReadingObserver {
-  size_t faults = 0;
-  void fault(const CatalogueFault&) override { faults += 1; }
-  void element(const ElementSeen&) override {}
-  void attribute(const char*, uint64_t, uint64_t) override {}
-  void text(const char*) override {}
-};
 
 }  // namespace
 
@@ -53,12 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!loaded && error.rfind("Skills.xml: ", 0) != 0) __builtin_trap();
   if (loaded && !reader_invariants::catalogueFault(*catalogue).empty()) __builtin_trap();
   if (loaded) compileCosts(*catalogue);
-  // The checking read finds a fault exactly where the plain read does, and
-  // goes on from it without harm.
-  auto checked = std::make_unique<Catalogue>();
-  setSkillDefaults(*checked);
-  FaultCount count;
-  inspectSkillsInMemory(reinterpret_cast<const char*>(data), size, "Skills.xml", *checked, count);
-  if (loaded != (count.faults == 0)) __builtin_trap();
+  // The checking read agrees with the plain one.
+  const std::string checked = reader_invariants::checkingReadFault(
+      reinterpret_cast<const char*>(data), size, loaded, error);
+  if (!checked.empty()) __builtin_trap();
   return 0;
 }

@@ -23,11 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // Text in memory can always be read.
       __builtin_trap();
   }
-  // The checking read finds a fault exactly when the plain read does.
-  RosterInspection inspection;
-  inspectRosterText(reinterpret_cast<const char*>(data), size, inspection);
-  if ((status == RosterStatus::Loaded) != inspection.faults.empty()) __builtin_trap();
-  if (status == RosterStatus::Loaded && inspection.entries.size() != roster.size())
-    __builtin_trap();
+  // The checking read agrees with the plain one.
+  const std::string checked = reader_invariants::checkingRosterFault(
+      reinterpret_cast<const char*>(data), size, status, roster);
+  if (!checked.empty()) __builtin_trap();
   return 0;
 }

@@ -5,10 +5,13 @@
 // both check the same: "" when all holds, else what does not.
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/reading_observer.h"
 #include "catalogue/skill_fields.h"
+#include "catalogue/skill_reader.h"
 #include "combatants/roster.h"
 
 namespace reader_invariants {
@@ -57,6 +60,46 @@ inline std::string rosterFault(const Roster& roster) {
       }
     }
     if (entry.sense > kMaxSense) return "entry " + std::to_string(k + 1) + ": sense too large";
+  }
+  return "";
+}
+
+// The checking read of the same bytes finds first the fault that the plain
+// read gave (error, when it did not load them), and no fault when it loaded
+// them; it goes on past the first one without harm.
+inline std::string checkingReadFault(const char* data, size_t size, bool loaded,
+                                     const std::string& error) {
+  struct FirstFault final : ReadingObserver {
+    size_t faults = 0;
+    CatalogueFault first;
+    void fault(const CatalogueFault& fault) override {
+      if (faults == 0) first = fault;
+      faults += 1;
+    }
+    void element(const ElementSeen&) override {}
+    void attribute(const char*, uint64_t, uint64_t) override {}
+    void text(const char*) override {}
+  } found;
+  auto catalogue = std::make_unique<Catalogue>();
+  setSkillDefaults(*catalogue);
+  inspectSkillsInMemory(data, size, "Skills.xml", *catalogue, found);
+  if (loaded) return found.faults == 0 ? "" : std::to_string(found.faults) + " faults found";
+  if (found.faults == 0) return "no fault found";
+  const std::string first = describe("Skills.xml", found.first);
+  return first == error ? "" : "first fault found: " + first;
+}
+
+// The checking read of a roster finds a fault exactly when the plain read
+// does, and the same entries when there is none.
+inline std::string checkingRosterFault(const char* data, size_t size, RosterStatus status,
+                                       const Roster& roster) {
+  RosterInspection inspection;
+  inspectRosterText(data, size, inspection);
+  if ((status == RosterStatus::Loaded) != inspection.faults.empty()) {
+    return std::to_string(inspection.faults.size()) + " faults found";
+  }
+  if (status == RosterStatus::Loaded && inspection.entries.size() != roster.size()) {
+    return std::to_string(inspection.entries.size()) + " entries found";
   }
   return "";
 }

@@ -40,7 +40,8 @@ CatalogueFault invalidUtf8(const char* data, size_t offset) {
 // everything Xerces made inside it released before it returns. Throws the
 // CatalogueFault that ends it; the caller's XmlLibrary keeps the library
 // started.
-void parseBytes(const char* data, size_t size, const std::string& displayName, XML_Skill& skills) {
+void parseBytes(const char* data, size_t size, const std::string& displayName,
+                const TextPosition* invalidAt, XML_Skill& skills) {
   std::unique_ptr<xercesc::XMLTranscoder> transcoder(makeShiftJisTranscoder());
   if (!transcoder) {
     throw CatalogueFault{"no Shift_JIS transcoder is available, so the catalogue cannot be read", 0,
@@ -50,6 +51,10 @@ void parseBytes(const char* data, size_t size, const std::string& displayName, X
       xercesc::XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager));
   XMLHandler handler(&skills, transcoder.get());
   handler.observer = skills.observer;
+  if (invalidAt != nullptr) {
+    handler.stopLine = invalidAt->line;
+    handler.stopColumn = invalidAt->column;
+  }
   skills.position = &handler;
   ParseGuard guard(handler);
   ExternalResourceRefuser refuser(handler);
@@ -96,13 +101,13 @@ void parseCatalogue(const char* data, size_t size, const std::string& displayNam
                     XML_Skill& skills) {
   const size_t invalid = readAsUtf8(data, size) ? firstInvalidUtf8(data, size) : kNoInvalidByte;
   const size_t parsed = invalid == kNoInvalidByte ? size : invalid;
+  const TextPosition at = invalid == kNoInvalidByte ? TextPosition{} : positionOf(data, invalid);
   try {
-    parseBytes(data, parsed, displayName, skills);
+    parseBytes(data, parsed, displayName, invalid == kNoInvalidByte ? nullptr : &at, skills);
   } catch (const CatalogueFault& fault) {
     // A text found too long came before whatever stopped the parse.
     skills.throwTextCutShort();
     if (invalid != kNoInvalidByte) {
-      const TextPosition at = positionOf(data, invalid);
       if (std::tie(fault.line, fault.column) >= std::tie(at.line, at.column)) {
         throw invalidUtf8(data, invalid);
       }

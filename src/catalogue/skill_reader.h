@@ -32,9 +32,8 @@ bool loadSkillsFromMemory(const char* data, size_t size, const std::string& disp
 // (not well-formed, not valid in its encoding, beyond the document's bounds,
 // anything external) ends it, since no parser goes on from there. Up to its
 // first fault it reads as loadSkills does, so that fault is the one
-// loadSkills gives; only a text over the limit that a character without a
-// Shift_JIS form interrupts is measured whole here and cut short there.
-// catalogue is left holding what could be read. Never throws.
+// loadSkills gives. catalogue is left holding what could be read. Never
+// throws.
 void inspectSkills(const std::string& path, Catalogue& catalogue, ReadingObserver& observer);
 
 // The same on bytes already in memory; displayName names them in messages.

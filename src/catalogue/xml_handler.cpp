@@ -22,6 +22,12 @@ void XMLHandler::addPosition(CatalogueFault& fault) const {
   }
 }
 
+bool XMLHandler::records(const CatalogueFault& fault) const {
+  if (observer == nullptr) return false;
+  if (stopLine == 0) return true;
+  return fault.line < stopLine || (fault.line == stopLine && fault.column < stopColumn);
+}
+
 void XMLHandler::reportAttributes(const xercesc::Attributes& attrs) const {
   for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
     observer->attribute(utf8(attrs.getQName(i)).c_str(), lastLine, lastColumn);
@@ -47,7 +53,7 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
   } catch (CatalogueFault& fault) {
     fault.what += " (in an element name)";
     addPosition(fault);
-    if (observer == nullptr) throw;
+    if (!records(fault)) throw;
     // A name that cannot be written names no field.
     observer->fault(fault);
     name.reset(new char[1]{});
@@ -96,8 +102,9 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
       text.reset(toShiftJis(transcoder, copy.data()));
     } catch (CatalogueFault& fault) {
       addPosition(fault);
-      if (observer == nullptr) throw;
+      if (!records(fault)) throw;
       // The text is left out, as if the element had none.
+      handler->onTextLeftOut();
       observer->fault(fault);
       return;
     }

@@ -17,6 +17,9 @@ class XMLPROC {
   virtual void onStart(const char* name) = 0;
   virtual void onEnd(const char* name) = 0;
   virtual void onText(const char* text) = 0;
+  // A piece of text a checking read leaves out (it cannot be written in
+  // Shift_JIS); a reading without an observer ends there instead.
+  virtual void onTextLeftOut() {}
 
  protected:
   ~XMLPROC() = default;
@@ -53,6 +56,16 @@ class XMLHandler : public xercesc::DefaultHandler {
   const xercesc::Locator* locator = nullptr;
   xercesc::XMLTranscoder* transcoder;   // one Shift_JIS transcoder for the whole parse (not owned)
   ReadingObserver* observer = nullptr;  // a checking read's (not owned)
+
+  // Where the bytes the parser is given end at an invalid byte (line 0:
+  // they do not). A fault from there on is the invalid byte's: a checking
+  // read, too, ends at it instead of recording it.
+  uint64_t stopLine = 0;
+  uint64_t stopColumn = 0;
+
+  // True when a checking read records the fault and goes on; false when the
+  // fault ends the reading.
+  bool records(const CatalogueFault& fault) const;
 
  private:
   void notePosition();

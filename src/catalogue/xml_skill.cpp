@@ -43,15 +43,22 @@ uint64_t XML_Skill::currentLine() const { return position ? position->line() : 0
 std::string XML_Skill::skillLabel() const { return "skill " + std::to_string(skillIndex + 1); }
 
 // The handler adds the parser's position to a thrown fault; a recorded one
-// takes it here. Without an observer fail does not return.
+// takes it here. Unless a checking read records it, fail does not return.
 void XML_Skill::fail(const std::string& what) const {
-  if (observer == nullptr) throw CatalogueFault{what, 0, 0};
-  observer->fault(CatalogueFault{what, currentLine(), position ? position->column() : 0});
+  const CatalogueFault here{what, currentLine(), position ? position->column() : 0};
+  if (!recorded(here)) throw CatalogueFault{what, 0, 0};
 }
 
 void XML_Skill::failAt(const CatalogueFault& fault) const {
-  if (observer == nullptr) throw fault;
+  if (!recorded(fault)) throw fault;
+}
+
+bool XML_Skill::recorded(const CatalogueFault& fault) const {
+  if (observer == nullptr) return false;
+  // After the parse (no position) only what ends the reading is left.
+  if (position != nullptr && !position->records(fault)) return false;
   observer->fault(fault);
+  return true;
 }
 
 void XML_Skill::see(const char* name, int32_t code) const {
@@ -269,6 +276,10 @@ void XML_Skill::onText(const char* text) {
       break;
   }
 }
+
+// A text found too long ends where a piece of it is left out, with the
+// bytes read so far, as it ends where a reading without an observer stops.
+void XML_Skill::onTextLeftOut() { throwTextCutShort(); }
 
 void XML_Skill::finish() {
   throwOverlong(false);

@@ -31,6 +31,7 @@ class XML_Skill final : public XMLPROC {
   void onStart(const char* name) override;
   void onEnd(const char* name) override;
   void onText(const char* text) override;
+  void onTextLeftOut() override;
 
   // Checks what can only be checked once the document has ended: that the
   // last skill gave the ShortnameIndex its two bytes, and that no text was
@@ -75,6 +76,7 @@ class XML_Skill final : public XMLPROC {
   void throwOverlong(bool cutShort);
   void fail(const std::string& what) const;
   void failAt(const CatalogueFault& fault) const;
+  bool recorded(const CatalogueFault& fault) const;
   void see(const char* name, int32_t code) const;
   std::string skillLabel() const;
   uint64_t currentLine() const;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../fuzz/reader_invariants.h"
 #include "battle/bad_inputs.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/reading_observer.h"
@@ -37,18 +38,16 @@ TEST(CheckingRead, FindsFirstTheFaultThatLoadSkillsGives) {
     if (row.catalogue[0] != '\x01') documents.push_back(row.catalogue);
   }
   documents.push_back(bad_inputs::catalogueOfCopies(101));
+  // A text too long for its field, then a character without a Shift_JIS
+  // form in a later piece of it (an entity comes as a piece of its own).
+  documents.push_back(catalogue(skill("火", "<name>" + std::string(kTextSize, 'x') + "&#xE9;" +
+                                                std::string(kTextSize, 'y') + "</name>")));
   for (const std::string& xml : documents) {
     auto plain = std::make_unique<Catalogue>();
     std::string error;
     const bool loaded = loadText(*plain, xml, error);
-    auto checked = std::make_unique<Catalogue>();
-    const FaultList list = inspect(xml, *checked);
-    if (loaded) {
-      EXPECT_TRUE(list.faults.empty()) << xml;
-      continue;
-    }
-    ASSERT_FALSE(list.faults.empty()) << xml;
-    EXPECT_EQ(describe("Skills.xml", list.faults.front()), error);
+    EXPECT_EQ(reader_invariants::checkingReadFault(xml.data(), xml.size(), loaded, error), "")
+        << xml;
   }
 }
 

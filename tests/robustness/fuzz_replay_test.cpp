@@ -47,13 +47,16 @@ TEST(FuzzReplay, Catalogue) {
     auto catalogue = std::make_unique<Catalogue>();
     setSkillDefaults(*catalogue);
     std::string error;
-    if (loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", *catalogue, error)) {
+    const bool loaded =
+        loadSkillsFromMemory(bytes.data(), bytes.size(), "Skills.xml", *catalogue, error);
+    if (loaded) {
       EXPECT_EQ(reader_invariants::catalogueFault(*catalogue), "");
       compileCosts(*catalogue);
     } else {
       EXPECT_EQ(error.rfind("Skills.xml: ", 0), 0u) << error;
       EXPECT_GT(error.size(), std::string("Skills.xml: ").size());
     }
+    EXPECT_EQ(reader_invariants::checkingReadFault(bytes.data(), bytes.size(), loaded, error), "");
   }
 }
 
@@ -71,6 +74,8 @@ TEST(FuzzReplay, Roster) {
       EXPECT_TRUE(roster.empty());
       EXPECT_EQ(error.rfind("chara.txt", 0), 0u) << error;
     }
+    EXPECT_EQ(reader_invariants::checkingRosterFault(bytes.data(), bytes.size(), status, roster),
+              "");
   }
 }
 
