@@ -19,7 +19,7 @@ static bool eitherDefeated(const Match& match) {
 static void writeResultLine(Match& match) {
   const Combatant& a = match.fighters[0];
   const Combatant& b = match.fighters[1];
-  logPrint(match.log, jp::kResultLine.sjis, a.name, a.hp, b.name, b.hp);
+  logPrint<jp::kResultLine>(match.log, a.name, a.hp, b.name, b.hp);
 }
 
 // One selection cycle: both sides choose, the checks run, then the chosen
@@ -57,7 +57,7 @@ static bool logHasRoom(Match& match) {
 
 // Plays one turn. Returns false when the match ended during it.
 static bool playTurn(Match& match) {
-  logPrint(match.log, jp::kTurnHeader.sjis, match.turn);
+  logPrint<jp::kTurnHeader>(match.log, match.turn);
   startTurn(match.fighters[0]);
   startTurn(match.fighters[1]);
 
@@ -82,7 +82,7 @@ void playTurns(Match& match) {
     if (!playTurn(match)) break;
   }
   if (match.log.failed) return;
-  logPrint(match.log, "%s", jp::kEndLine.sjis);
+  logPrint<jp::kEndLine>(match.log);
   printStatus(match.log, match.catalogue, match.fighters[0]);
   printStatus(match.log, match.catalogue, match.fighters[1]);
 }

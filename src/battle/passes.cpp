@@ -48,7 +48,7 @@ void EffectPass(Match& match, int speedLevel) {
   for (int user = 0; user < 2; ++user) {
     if (!resolvesAt(match.catalogue, match.fighters[user], speedLevel)) continue;
     const SkillUse use = useOf(match, user);
-    logPrint(match.log, jp::kRemainingRightsLine.sjis, use.user.actionsLeft);
+    logPrint<jp::kRemainingRightsLine>(match.log, use.user.actionsLeft);
     match.anyActed = true;
     // The effects keep the active slot on its skill, wherever they move it.
     SkillFigures& figures = match.figures[user][activeSlotOf(use).skill];

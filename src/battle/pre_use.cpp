@@ -22,9 +22,9 @@ static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
   for (Combatant& chooser : match.fighters) {
     if (chooser.activeSlot == -1) continue;
     if (!firstCostContains(match.catalogue, activeSkillSlot(chooser), taxed)) continue;
-    logPrint(match.log, jp::kTaxGainLine.sjis, owner.name, amount);
+    logPrint<jp::kTaxGainLine>(match.log, owner.name, amount);
     owner.hp = addClamped(owner.hp, amount);
-    logPrint(match.log, jp::kTaxLossLine.sjis, opponent.name, amount);
+    logPrint<jp::kTaxLossLine>(match.log, opponent.name, amount);
     opponent.hp = addClamped(opponent.hp, -static_cast<int64_t>(amount));
   }
 }
@@ -40,7 +40,7 @@ void runPitfallAndTax(Match& match, int holder) {
     if (slot.kept != 1 || slot.trigger == Trigger::None) continue;
     if (slot.trigger == Trigger::Pitfall) {
       if (opponent.activeSlot == -1) continue;
-      logPrint(match.log, jp::kPitfallLine.sjis, opponent.name);
+      logPrint<jp::kPitfallLine>(match.log, opponent.name);
       whitenUsedPanels(match.catalogue, opponent, match.turn);
     } else {
       collectTax(match, holder, match.catalogue.SkillTable[slot.skill]);
@@ -62,11 +62,11 @@ void checkReflection(Match& match, int user) {
   if (match.catalogue.SkillTable[activeSkillSlot(self).skill].breflect != 1) return;
   --opponent.mirrors;
   self.reflected = true;
-  logPrint(match.log, jp::kReflectionLine.sjis, opponent.name);
+  logPrint<jp::kReflectionLine>(match.log, opponent.name);
 }
 
 void announceUse(Match& match, int user) {
   Combatant& self = match.fighters[user];
-  logPrint(match.log, jp::kUseLine.sjis, self.name,
-           match.catalogue.SkillTable[activeSkillSlot(self).skill].name);
+  logPrint<jp::kUseLine>(match.log, self.name,
+                         match.catalogue.SkillTable[activeSkillSlot(self).skill].name);
 }

@@ -71,8 +71,7 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
     SkillSlot& freed = combatant.slots[static_cast<size_t>(released)];
     setKept(combatant, freed, 0);
     combatant.actionsLeft = addClamped(combatant.actionsLeft, 1);
-    logPrint(log, jp::kNotEnoughRights.sjis, catalogue.SkillTable[slot.skill].name);
-    logPrint(log, jp::kReleasedForRights.sjis, combatant.name,
-             catalogue.SkillTable[freed.skill].name);
+    logPrint<jp::kNotEnoughRights>(log, catalogue.SkillTable[slot.skill].name);
+    logPrint<jp::kReleasedForRights>(log, combatant.name, catalogue.SkillTable[freed.skill].name);
   }
 }

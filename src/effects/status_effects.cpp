@@ -21,10 +21,10 @@ void BuffStep(const SkillUse& use) {
   for (size_t p = 0; p < length; p += 2) {
     if (keyAt(buff, p, jp::kHasteKey)) {
       self.moves = addClamped(self.moves, 1);
-      logPrint(use.log, jp::kHastedLine.sjis, self.name);
+      logPrint<jp::kHastedLine>(use.log, self.name);
     } else if (keyAt(buff, p, jp::kFullRecoveryKey)) {
       self.hp = self.maxHp;  // defeated stays as it is
-      logPrint(use.log, jp::kFullyRecoveredLine.sjis, self.name);
+      logPrint<jp::kFullyRecoveredLine>(use.log, self.name);
     } else if (keyAt(buff, p, jp::kMirrorKey)) {
       self.mirrors = addClamped(self.mirrors, 1);
     } else if (keyAt(buff, p, jp::kRumorKey)) {
@@ -60,22 +60,22 @@ void DebuffStep(const SkillUse& use) {
     if (keyAt(debuff, p, jp::kDispelKey) || keyAt(debuff, p, jp::kEnvenomKey)) settleReversals();
     if (keyAt(debuff, p, jp::kConfuseKey)) {
       target.actionDebt = addClamped(target.actionDebt, 1);
-      logPrint(use.log, jp::kConfusedLine.sjis, target.name);
+      logPrint<jp::kConfusedLine>(use.log, target.name);
     } else if (keyAt(debuff, p, jp::kDispelKey)) {
       if (releaseFirstKept(target)) {
-        logPrint(use.log, "%s", jp::kDispelledLine.sjis);
+        logPrint<jp::kDispelledLine>(use.log);
       } else {
-        logPrint(use.log, "%s", jp::kNothingKeptLine.sjis);
+        logPrint<jp::kNothingKeptLine>(use.log);
       }
     } else if (keyAt(debuff, p, jp::kDisruptKey)) {
       reversalOwed = !reversalOwed;
-      logPrint(use.log, jp::kDisruptedLine.sjis, target.name);
+      logPrint<jp::kDisruptedLine>(use.log, target.name);
     } else if (keyAt(debuff, p, jp::kEnvenomKey)) {
       if (target.slots.empty()) continue;
       SkillSlot& first = target.slots.front();
       first.poison = addClamped(first.poison, 1);
-      logPrint(use.log, jp::kEnvenomedLine.sjis, target.name,
-               use.catalogue.SkillTable[first.skill].name);
+      logPrint<jp::kEnvenomedLine>(use.log, target.name,
+                                   use.catalogue.SkillTable[first.skill].name);
     }
   }
   settleReversals();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +22,18 @@ namespace match_test {
 namespace {
 
 using MatchResultFigures = MatchTest;
+
+// 勇者 and 魔王, 100 hit points and one move each, owning the one skill.
+std::array<RosterEntry, 2> ownersOfOneSkill(const std::string& shortname) {
+  std::array<RosterEntry, 2> entries = {};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].hp = 100;
+    entries[i].moves = 1;
+    std::strcpy(entries[i].shortnames, sjis(shortname).c_str());
+    std::strcpy(entries[i].name, sjis(i == 0 ? "勇者" : "魔王").c_str());
+  }
+  return entries;
+}
 
 // 癒しの光 (speed 10) resolves before 斬撃 (speed 0) at every turn. Turn 1:
 // it offers 20 to 魔王 at full hit points, so it cures 0, and its 10 damage
@@ -97,13 +110,7 @@ TEST_F(MatchResultFigures, TheBoundOfLinesStopsEverySinkInTheSameTurn) {
   rush.maxuse = kMaxSelectionCycles;
   setText(rush.buff, "早早");
   compileCosts(cat);
-  RosterEntry entries[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    entries[i].hp = 100;
-    entries[i].moves = 1;
-    std::strcpy(entries[i].shortnames, sjis("速").c_str());
-    std::strcpy(entries[i].name, sjis(i == 0 ? "勇者" : "魔王").c_str());
-  }
+  const std::array<RosterEntry, 2> entries = ownersOfOneSkill("速");
   BattleLog kept;
   openMemoryLog(kept);
   const MatchResult withLog = playMatch(cat, entries[0], entries[1], 1, kept);
@@ -117,6 +124,54 @@ TEST_F(MatchResultFigures, TheBoundOfLinesStopsEverySinkInTheSameTurn) {
   EXPECT_EQ(withLog, withoutLog);
   EXPECT_GE(kept.lines, static_cast<int64_t>(kMaxLogLines));
   EXPECT_EQ(kept.lines, nowhere.lines);
+}
+
+// Each use of 解呪 writes its use line, the rights left, two lines of 早
+// and 49 lines of 解 (the target keeps nothing), so most of its lines
+// arrive as whole fixed texts. Every sink counts each of them: the match
+// stops after the first selection cycle that reaches the bound, and the
+// written log holds exactly as many CR LF as the log counted.
+TEST_F(MatchResultFigures, ADispelStormIsCutAtTheBoundWithTheExactLineCount) {
+  SkillDef& storm = addSkill("呪", "解呪");
+  storm.maxuse = kMaxSelectionCycles;
+  setText(storm.buff, "早早");
+  setText(storm.debuff, repeat("解", 49));
+  compileCosts(cat);
+  constexpr int64_t kLinesPerUse = 2 + 2 + 49;
+  constexpr int64_t kLinesPerCycle = 2 * kLinesPerUse;
+  const std::array<RosterEntry, 2> entries = ownersOfOneSkill("呪");
+  test_support::TempDir folder;
+  BattleLog logs[3];
+  ASSERT_TRUE(openBattleLog(logs[0], folder.file("resultia.txt")));
+  openMemoryLog(logs[1]);
+  MatchResult results[3];
+  for (int i = 0; i < 3; ++i) {
+    results[i] = playMatch(cat, entries[0], entries[1], 1, logs[i]);
+    EXPECT_TRUE(closeBattleLog(logs[i]));
+  }
+  EXPECT_TRUE(results[0].stoppedByLineBound);
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0], results[2]);
+  EXPECT_EQ(logs[0].lines, logs[2].lines);
+  EXPECT_EQ(logs[1].lines, logs[2].lines);
+
+  const std::string written = test_support::readFile(folder.file("resultia.txt"));
+  EXPECT_EQ(written, logs[1].memory);
+  const auto crLfsIn = [](const std::string& text) {
+    int64_t count = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+      ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(crLfsIn(written), logs[2].lines);
+  // The match stopped within one cycle of the bound; only the end line and
+  // the two status blocks follow.
+  const size_t end = written.find(sjis(crlf(kEndLine)));
+  ASSERT_NE(end, std::string::npos);
+  const int64_t linesBeforeEnd = crLfsIn(written.substr(0, end));
+  EXPECT_GE(linesBeforeEnd, kMaxLogLines);
+  EXPECT_LT(linesBeforeEnd, kMaxLogLines + kLinesPerCycle);
 }
 
 struct EntryCase {
