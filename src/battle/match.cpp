@@ -37,7 +37,19 @@ static bool playSelectionCycle(Match& match) {
   checkReflection(match, 0);
   checkReflection(match, 1);
 
-  for (int speedLevel = kFirstSpeedLevel; speedLevel >= kLastSpeedLevel; speedLevel -= kSpeedStep) {
+  // The levels run from the first down, the two passes and the defeat check
+  // at each. At a level where no chosen skill resolves the passes do nothing
+  // and the check finds what the one before it found, so only the levels of
+  // the chosen skills are visited, each found afresh after the one before,
+  // which may have changed what is chosen. A side defeated by the checks
+  // ends the match at the first level.
+  if (eitherDefeated(match)) {
+    ModifierPass(match, kFirstSpeedLevel);
+    EffectPass(match, kFirstSpeedLevel);
+    return false;
+  }
+  for (int speedLevel = nextSpeedLevel(match, kFirstSpeedLevel); speedLevel != kNoSpeedLevel;
+       speedLevel = nextSpeedLevel(match, speedLevel - kSpeedStep)) {
     ModifierPass(match, speedLevel);
     EffectPass(match, speedLevel);
     if (eitherDefeated(match)) return false;

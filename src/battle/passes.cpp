@@ -23,6 +23,21 @@ static bool resolvesAt(const Catalogue& catalogue, Combatant& fighter, int speed
          catalogue.SkillTable[activeSkillSlot(fighter).skill].speed == speedLevel;
 }
 
+static bool isSpeedLevel(int speed) {
+  return speed >= kLastSpeedLevel && speed <= kFirstSpeedLevel &&
+         (speed - kLastSpeedLevel) % kSpeedStep == 0;
+}
+
+int nextSpeedLevel(const Match& match, int from) {
+  int next = kNoSpeedLevel;
+  for (const Combatant& fighter : match.fighters) {
+    if (fighter.activeSlot == -1) continue;
+    const int speed = match.catalogue.SkillTable[fighter.slots.at(fighter.activeSlot).skill].speed;
+    if (speed <= from && speed > next && isSpeedLevel(speed)) next = speed;
+  }
+  return next;
+}
+
 static bool specialIs(const SkillDef& skill, const jp::Text& key) {
   return sameText(skill.special, key.sjis);
 }
