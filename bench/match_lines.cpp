@@ -18,9 +18,7 @@
 #include <string>
 
 #include "battle/match.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/cost_compiler.h"
-#include "catalogue/skill_reader.h"
+#include "bench_catalogue.h"
 #include "catalogue/xml_library.h"
 #include "combatants/battle_log.h"
 #include "combatants/roster.h"
@@ -61,16 +59,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", xml.error().c_str());
     return 1;
   }
-  auto catalogue = std::make_unique<Catalogue>();
-  setSkillDefaults(*catalogue);
   std::string error;
+  const std::unique_ptr<Catalogue> catalogue = loadBenchCatalogue(argv[1], error);
   Roster roster;
-  if (!loadSkills(argv[1], *catalogue, error) ||
-      loadRoster(argv[2], roster, error) != RosterStatus::Loaded || roster.size() < 2) {
+  if (!catalogue || loadRoster(argv[2], roster, error) != RosterStatus::Loaded ||
+      roster.size() < 2) {
     std::fprintf(stderr, "%s\n", error.empty() ? "fewer than two characters" : error.c_str());
     return 1;
   }
-  compileCosts(*catalogue);
 
   int64_t lines = 0;
   size_t bytes = 0;
