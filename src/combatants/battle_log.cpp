@@ -11,6 +11,10 @@ constexpr size_t kFlushBytes = 64 * 1024;
 // Room for a formatted integer: sign and ten digits.
 constexpr size_t kIntegerBytes = 11;
 
+// Beyond the bytes asked for, room() leaves a chunk more, so that a copy in
+// whole chunks may write past its end.
+constexpr size_t kCopySlack = kLogCopyChunk;
+
 void flush(BattleLog& log) {
   if (log.used == 0) return;
   if (log.kind == LogKind::Memory) {
@@ -21,19 +25,41 @@ void flush(BattleLog& log) {
   log.used = 0;
 }
 
-// Makes room for bytes more bytes of pending output.
-char* room(BattleLog& log, size_t bytes) {
-  if (log.used + bytes > log.pending.size()) {
+// Makes room for bytes more bytes of pending output, and kCopySlack after
+// them.
+inline char* room(BattleLog& log, size_t bytes) {
+  if (log.used + bytes + kCopySlack > log.pending.size()) {
     flush(log);
-    if (bytes > log.pending.size()) log.pending.resize(bytes);
+    if (bytes + kCopySlack > log.pending.size()) log.pending.resize(bytes + kCopySlack);
   }
   return log.pending.data() + log.used;
 }
 
-// Bytes that are already as the file holds them: prepared pieces, digits.
-void appendRaw(BattleLog& log, const char* bytes, size_t length) {
-  std::memcpy(room(log, length), bytes, length);
-  log.used += length;
+// Copies length bytes in whole chunks: from a source with a chunk of room
+// after them, to a destination given by room().
+inline void copyChunks(char* out, const char* bytes, size_t length) {
+  for (size_t done = 0; done < length; done += kLogCopyChunk) {
+    std::memcpy(out + done, bytes + done, kLogCopyChunk);
+  }
+}
+
+// Copies length bytes, reading none beyond them: short texts (names, most
+// of them) as two overlapping blocks of fixed size, without a library call.
+inline void copyExactly(char* out, const char* text, size_t length) {
+  if (length >= 16 && length <= 32) {
+    std::memcpy(out, text, 16);
+    std::memcpy(out + length - 16, text + length - 16, 16);
+  } else if (length >= 8 && length < 16) {
+    std::memcpy(out, text, 8);
+    std::memcpy(out + length - 8, text + length - 8, 8);
+  } else if (length >= 4 && length < 8) {
+    std::memcpy(out, text, 4);
+    std::memcpy(out + length - 4, text + length - 4, 4);
+  } else if (length < 4) {
+    for (size_t i = 0; i < length; ++i) out[i] = text[i];
+  } else {
+    std::memcpy(out, text, length);
+  }
 }
 
 // The log is opened in binary mode, so the line ends of the file are made
@@ -42,10 +68,15 @@ void appendRaw(BattleLog& log, const char* bytes, size_t length) {
 void appendText(BattleLog& log, const char* text) {
   const size_t length = std::strlen(text);
   char* out = room(log, 2 * length);
+  const char* lineFeed = static_cast<const char*>(std::memchr(text, '\n', length));
+  if (lineFeed == nullptr) {
+    copyExactly(out, text, length);
+    log.used += length;
+    return;
+  }
   char* const start = out;
   const char* const end = text + length;
-  while (text < end) {
-    const char* lineFeed = static_cast<const char*>(std::memchr(text, '\n', end - text));
+  for (;;) {
     const char* stop = lineFeed == nullptr ? end : lineFeed;
     std::memcpy(out, text, static_cast<size_t>(stop - text));
     out += stop - text;
@@ -54,13 +85,17 @@ void appendText(BattleLog& log, const char* text) {
     *out++ = '\n';
     ++log.lines;
     text = lineFeed + 1;
+    lineFeed = static_cast<const char*>(std::memchr(text, '\n', end - text));
   }
   log.used += static_cast<size_t>(out - start);
 }
 
 void appendInteger(BattleLog& log, int32_t value) {
-  char digits[kIntegerBytes];
-  char* p = digits + sizeof digits;
+  // The digits end a chunk into the buffer, so a whole chunk can be copied
+  // from the first of them.
+  char digits[2 * kLogCopyChunk];
+  char* const end = digits + kLogCopyChunk;
+  char* p = end;
   // Work on the magnitude in 64 bits so that the most negative value is safe.
   int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
   do {
@@ -68,7 +103,9 @@ void appendInteger(BattleLog& log, int32_t value) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) *--p = '-';
-  appendRaw(log, p, static_cast<size_t>(digits + sizeof digits - p));
+  const size_t length = static_cast<size_t>(end - p);
+  std::memcpy(room(log, kIntegerBytes), p, kLogCopyChunk);
+  log.used += length;
 }
 
 // Whether a message may be written now; a file log that is not open fails.
@@ -97,7 +134,9 @@ void writeFormatted(BattleLog& log, const LogFormat& format, const LogArgument* 
   }
   size_t pieceStart = 0;
   for (int i = 0;; ++i) {
-    appendRaw(log, format.bytes + pieceStart, format.pieceEnds[i] - pieceStart);
+    const size_t length = format.pieceEnds[i] - pieceStart;
+    copyChunks(room(log, length), format.bytes + pieceStart, length);
+    log.used += length;
     if (i == format.conversionCount) return;
     pieceStart = format.pieceEnds[i];
     if (format.conversions[i] == 's') {

@@ -11,6 +11,10 @@
 inline constexpr int kMaxLogConversions = 4;
 inline constexpr size_t kMaxLogFormatBytes = 128;
 
+// The log copies pieces in chunks of this many bytes, reading up to a chunk
+// beyond a piece's end: a format's bytes are followed by that much room.
+inline constexpr size_t kLogCopyChunk = 16;
+
 // A message format made ready when the program is compiled: its fixed pieces
 // with every line feed already written as CR LF, where each conversion falls
 // between them, and how many line feeds the pieces hold. The log then copies
@@ -50,7 +54,7 @@ struct LogFormat {
     return true;
   }
 
-  char bytes[kMaxLogFormatBytes] = {};
+  char bytes[kMaxLogFormatBytes + kLogCopyChunk] = {};
   // Piece i ends at pieceEnds[i] (and starts where piece i - 1 ended); the
   // argument of conversion i is written after piece i.
   uint16_t pieceEnds[kMaxLogConversions + 1] = {};
