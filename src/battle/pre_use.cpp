@@ -1,27 +1,20 @@
 #include "battle/pre_use.h"
 
-#include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
-#include "catalogue/text.h"
 #include "combatants/damage.h"
 #include "combatants/panel_grid.h"
 
 // Tax: for every chosen action whose first cost holds the taxed element, the
 // holder gains option1 hit points and the holder's opponent loses them.
-static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
+static void collectTax(Match& match, int holder, const SkillSlot& tax) {
+  if (tax.taxedElement < 0) return;
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
-  const int32_t amount = taxSkill.option[0];
-  // The element names differ from one another, so at most one is taxed.
-  int taxed = -1;
-  for (int e = 0; e < kElementCount && taxed < 0; ++e) {
-    if (sameText(ElementNames[e], taxSkill.option_element)) taxed = e;
-  }
-  if (taxed < 0) return;
+  const int32_t amount = match.catalogue.SkillTable[tax.skill].option[0];
   for (Combatant& chooser : match.fighters) {
     if (chooser.activeSlot == -1) continue;
-    if (!firstCostContains(match.catalogue, activeSkillSlot(chooser), taxed)) continue;
+    if (!firstCostContains(match.catalogue, activeSkillSlot(chooser), tax.taxedElement)) continue;
     logPrint<jp::kTaxGainLine>(match.log, owner.name, amount);
     owner.hp = addClamped(owner.hp, amount);
     logPrint<jp::kTaxLossLine>(match.log, opponent.name, amount);
@@ -32,18 +25,20 @@ static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
-  if (owner.keptTriggers == 0) return;
-  // Triggers change hit points and the opponent's panels, never this list.
-  // They fire in list order; a slot's trigger was read from its skill when
-  // the slot was made.
-  for (const SkillSlot& slot : owner.slots) {
-    if (slot.kept != 1 || slot.trigger == Trigger::None) continue;
-    if (slot.trigger == Trigger::Pitfall) {
+  // Triggers change hit points and the opponent's panels, never this list,
+  // so the count of maintained triggers holds for the whole walk, which
+  // ends at the last of them. They fire in list order; a slot's trigger
+  // was read from its skill when the slot was made.
+  int32_t triggersLeft = owner.keptTriggers;
+  for (auto slot = owner.slots.begin(); slot != owner.slots.end() && triggersLeft > 0; ++slot) {
+    if (slot->kept != 1 || slot->trigger == Trigger::None) continue;
+    --triggersLeft;
+    if (slot->trigger == Trigger::Pitfall) {
       if (opponent.activeSlot == -1) continue;
       logPrint<jp::kPitfallLine>(match.log, opponent.name);
       whitenUsedPanels(match.catalogue, opponent, match.turn);
     } else {
-      collectTax(match, holder, match.catalogue.SkillTable[slot.skill]);
+      collectTax(match, holder, *slot);
     }
   }
 }

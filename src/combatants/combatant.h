@@ -27,6 +27,7 @@ struct SkillSlot {
   int32_t cureAmount = 0;  // working amounts of the current use
   int32_t damageAmount = 0;
   Trigger trigger = Trigger::None;
+  int32_t taxedElement = -1;  // a tax's element (its whole option_element), or -1
 };
 
 // A row of panels, one Element code per column.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
 #include "catalogue/text.h"
@@ -19,12 +20,23 @@ SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill) {
   slot.usesPerTurn = catalogue.SkillTable[skill].maxuse;
   slot.usesLeft = catalogue.SkillTable[skill].limited;
   slot.trigger = triggerOf(catalogue.SkillTable[skill]);
+  if (slot.trigger == Trigger::Tax) {
+    // The element names differ from one another, so at most one is taxed.
+    for (int e = 0; e < kElementCount && slot.taxedElement < 0; ++e) {
+      if (sameText(ElementNames[e], catalogue.SkillTable[skill].option_element)) {
+        slot.taxedElement = e;
+      }
+    }
+  }
   return slot;
 }
 
-// Compares at most two bytes, stopping at a NUL, as the index lookup does.
+// Compares at most two bytes, stopping at a NUL, as the index lookup does
+// (strncmp over kShortnameBytes, written out: it runs for every token and
+// every skill).
 static bool sameShortnameEntry(const char* token, const char* entry) {
-  return std::strncmp(token, entry, kShortnameBytes) == 0;
+  static_assert(kShortnameBytes == 2);
+  return token[0] == entry[0] && (token[0] == '\0' || token[1] == entry[1]);
 }
 
 void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
