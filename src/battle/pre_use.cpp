@@ -25,20 +25,17 @@ static void collectTax(Match& match, int holder, const SkillSlot& tax) {
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
-  // Triggers change hit points and the opponent's panels, never this list,
-  // so the count of maintained triggers holds for the whole walk, which
-  // ends at the last of them. They fire in list order; a slot's trigger
-  // was read from its skill when the slot was made.
-  int32_t triggersLeft = owner.keptTriggers;
-  for (auto slot = owner.slots.begin(); slot != owner.slots.end() && triggersLeft > 0; ++slot) {
-    if (slot->kept != 1 || slot->trigger == Trigger::None) continue;
-    --triggersLeft;
-    if (slot->trigger == Trigger::Pitfall) {
+  // The maintained triggers fire in list order. They change hit points and
+  // the opponent's panels, never this list, so its positions hold for the
+  // whole walk; a slot's trigger was read from its skill when it was made.
+  for (const int32_t position : owner.keptTriggers) {
+    const SkillSlot& slot = owner.slots[static_cast<size_t>(position)];
+    if (slot.trigger == Trigger::Pitfall) {
       if (opponent.activeSlot == -1) continue;
       logPrint<jp::kPitfallLine>(match.log, opponent.name);
       whitenUsedPanels(match.catalogue, opponent, match.turn);
     } else {
-      collectTax(match, holder, *slot);
+      collectTax(match, holder, slot);
     }
   }
 }

@@ -45,7 +45,9 @@ struct Combatant {
   int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
   std::vector<SkillSlot> slots;
-  int32_t keptTriggers = 0;  // maintained slots with a trigger, kept by skill_list.h
+  // Positions of the maintained slots with a trigger, in list order: kept
+  // up to date by skill_list.h through every change of the list.
+  std::vector<int32_t> keptTriggers;
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;

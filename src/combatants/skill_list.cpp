@@ -73,20 +73,44 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
     if (std::strcmp(catalogue.SkillTable[j].shortname, token) != 0) continue;
     combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, j));
     combatant.activeSlot = addClamped(combatant.activeSlot, 1);
+    for (int32_t& position : combatant.keptTriggers) ++position;
     return j;
   }
   return -1;
 }
 
-// What slot adds to the count of maintained trigger slots.
-static int32_t triggerWeight(const SkillSlot& slot) {
-  return slot.kept == 1 && slot.trigger != Trigger::None ? 1 : 0;
+static bool isKeptTrigger(const SkillSlot& slot) {
+  return slot.kept == 1 && slot.trigger != Trigger::None;
+}
+
+// The slot at index leaves the list: its position goes from keptTriggers,
+// those behind it move up by one.
+static void forgetPosition(Combatant& combatant, int32_t index) {
+  std::vector<int32_t>& positions = combatant.keptTriggers;
+  positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
+  for (int32_t& position : positions) {
+    if (position > index) --position;
+  }
 }
 
 void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
-  combatant.keptTriggers -= triggerWeight(slot);
+  const bool was = isKeptTrigger(slot);
   slot.kept = kept;
-  combatant.keptTriggers += triggerWeight(slot);
+  if (was == isKeptTrigger(slot)) return;
+  std::vector<int32_t>& positions = combatant.keptTriggers;
+  const int32_t index = static_cast<int32_t>(&slot - combatant.slots.data());
+  const auto at = std::lower_bound(positions.begin(), positions.end(), index);
+  const bool listed = at != positions.end() && *at == index;
+  if (was && listed) positions.erase(at);
+  if (!was && !listed) positions.insert(at, index);
+}
+
+void reverseSlots(Combatant& combatant) {
+  std::reverse(combatant.slots.begin(), combatant.slots.end());
+  const int32_t last = static_cast<int32_t>(combatant.slots.size()) - 1;
+  if (combatant.activeSlot != -1) combatant.activeSlot = last - combatant.activeSlot;
+  std::reverse(combatant.keptTriggers.begin(), combatant.keptTriggers.end());
+  for (int32_t& position : combatant.keptTriggers) position = last - position;
 }
 
 void consumeUse(Combatant& combatant) {
@@ -97,7 +121,8 @@ void consumeUse(Combatant& combatant) {
 }
 
 void eraseActiveSlot(Combatant& combatant) {
-  combatant.keptTriggers -= triggerWeight(activeSkillSlot(combatant));  // also the bounds test
+  activeSkillSlot(combatant);  // the bounds test
+  forgetPosition(combatant, combatant.activeSlot);
   combatant.slots.erase(combatant.slots.begin() + combatant.activeSlot);
 }
 
@@ -106,7 +131,7 @@ bool releaseFirstKept(Combatant& combatant) {
                            [](const SkillSlot& slot) { return slot.kept == 1; });
   if (kept == combatant.slots.end()) return false;
   const int32_t index = static_cast<int32_t>(kept - combatant.slots.begin());
-  combatant.keptTriggers -= triggerWeight(*kept);
+  forgetPosition(combatant, index);
   combatant.slots.erase(kept);
   if (combatant.activeSlot > index) --combatant.activeSlot;
   return true;

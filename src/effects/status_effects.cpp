@@ -33,14 +33,6 @@ void BuffStep(const SkillUse& use) {
   }
 }
 
-// Reverses the slot list; activeSlot follows the slot it designated.
-static void reverseSlots(Combatant& combatant) {
-  std::reverse(combatant.slots.begin(), combatant.slots.end());
-  if (combatant.activeSlot != -1) {
-    combatant.activeSlot = static_cast<int32_t>(combatant.slots.size()) - 1 - combatant.activeSlot;
-  }
-}
-
 void DebuffStep(const SkillUse& use) {
   Combatant& target = use.target;
   // Reversals are counted and done when the order is next read: a run of

@@ -260,11 +260,12 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
   }
 }
 
-// Maintained slots that trigger (pitfall, tax) are counted so that a cycle
-// without any skips the scan; the count must equal a recount after every way
-// a slot is marked, unmarked, removed or added. The steps run one after the
-// other on one list: skill 0 plain, 1 tax, 2 pitfall.
-TEST_F(KeptTriggers, CountEqualsARecountAfterEveryChange) {
+// The positions of the maintained slots that trigger (pitfall, tax) are
+// kept so that a cycle visits only those; they must equal those found by a
+// walk of the list after every way a slot is marked, unmarked, removed,
+// added or moved. The steps run one after the other on one list: skill 0
+// plain, 1 tax, 2 pitfall.
+TEST_F(KeptTriggers, PositionsEqualAWalkOfTheListAfterEveryChange) {
   resetCatalogue(3);
   setBytes(SkillTable[1].special, jp::kTaxKey.sjis);
   setBytes(SkillTable[2].special, jp::kPitfallKey.sjis);
@@ -284,6 +285,11 @@ TEST_F(KeptTriggers, CountEqualsARecountAfterEveryChange) {
       {"the same tax maintained again", [](Combatant& f) { setKept(f, f.slots[1], 1); }},
       {"another tax maintained", [](Combatant& f) { setKept(f, f.slots[3], 1); }},
       {"a tax released", [](Combatant& f) { setKept(f, f.slots[3], 0); }},
+      {"the list reversed", [](Combatant& f) { reverseSlots(f); }},
+      {"the list reversed back", [](Combatant& f) { reverseSlots(f); }},
+      {"a plain slot maintained behind them", [](Combatant& f) { setKept(f, f.slots[4], 1); }},
+      {"the list reversed again", [](Combatant& f) { reverseSlots(f); }},
+      {"and back", [](Combatant& f) { reverseSlots(f); }},
       {"the first maintained slot taken (plain)", [](Combatant& f) { releaseFirstKept(f); }},
       {"the first maintained slot taken (a tax)", [](Combatant& f) { releaseFirstKept(f); }},
       {"a maintained pitfall used up",
@@ -302,13 +308,16 @@ TEST_F(KeptTriggers, CountEqualsARecountAfterEveryChange) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.label);
     step.apply(fighter);
-    int32_t recount = 0;
-    for (const SkillSlot& slot : fighter.slots) {
-      if (slot.kept == 1 && SkillTable[slot.skill].special[0] != '\0') ++recount;
+    std::vector<int32_t> walked;
+    for (size_t i = 0; i < fighter.slots.size(); ++i) {
+      const SkillSlot& slot = fighter.slots[i];
+      if (slot.kept == 1 && SkillTable[slot.skill].special[0] != '\0') {
+        walked.push_back(static_cast<int32_t>(i));
+      }
     }
-    EXPECT_EQ(fighter.keptTriggers, recount);
+    EXPECT_EQ(fighter.keptTriggers, walked);
   }
-  EXPECT_EQ(fighter.keptTriggers, 0);  // the steps end with none maintained
+  EXPECT_TRUE(fighter.keptTriggers.empty());  // the steps end with no trigger maintained
 }
 
 }  // namespace
