@@ -28,8 +28,9 @@ void runPitfallAndTax(Match& match, int holder) {
   // The maintained triggers fire in list order. They change hit points and
   // the opponent's panels, never this list, so its positions hold for the
   // whole walk; a slot's trigger was read from its skill when it was made.
-  for (const int32_t position : owner.keptTriggers) {
+  for (const int32_t position : owner.keptSlots) {
     const SkillSlot& slot = owner.slots[static_cast<size_t>(position)];
+    if (slot.trigger == Trigger::None) continue;
     if (slot.trigger == Trigger::Pitfall) {
       if (opponent.activeSlot == -1) continue;
       logPrint<jp::kPitfallLine>(match.log, opponent.name);

@@ -29,10 +29,8 @@ static int payingAlternative(const Combatant& combatant, const SkillDef& skill, 
 
 // The last maintained slot behind slot i, or -1.
 static int lastKeptBehind(const Combatant& combatant, int i) {
-  for (int j = static_cast<int>(combatant.slots.size()) - 1; j > i; --j) {
-    if (combatant.slots[static_cast<size_t>(j)].kept == 1) return j;
-  }
-  return -1;
+  const std::vector<int32_t>& kept = combatant.keptSlots;
+  return !kept.empty() && kept.back() > i ? kept.back() : -1;
 }
 
 void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {

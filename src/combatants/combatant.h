@@ -45,9 +45,10 @@ struct Combatant {
   int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
   std::vector<SkillSlot> slots;
-  // Positions of the maintained slots with a trigger, in list order: kept
-  // up to date by skill_list.h through every change of the list.
-  std::vector<int32_t> keptTriggers;
+  // Positions of the maintained slots (kept 1), in list order: kept up to
+  // date by skill_list.h through every change of the list, so that what
+  // looks at maintained slots only need not walk the whole list.
+  std::vector<int32_t> keptSlots;
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;

@@ -6,8 +6,9 @@
 int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t damage) {
   // Rounding happens after each maintained slot, in list order, so two slots of
   // prevent 50 turn 10 points into 5 and then 2, not 2.5.
-  for (const SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 1) damage = percentOf(damage, catalogue.SkillTable[slot.skill].prevent);
+  for (const int32_t position : combatant.keptSlots) {
+    const SkillSlot& slot = combatant.slots[static_cast<size_t>(position)];
+    damage = percentOf(damage, catalogue.SkillTable[slot.skill].prevent);
   }
   combatant.hp = addClamped(combatant.hp, -static_cast<int64_t>(damage));
   if (combatant.hp <= 0) combatant.defeated = true;
@@ -24,8 +25,9 @@ bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int el
 }
 
 bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element) {
-  for (const SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 1 && catalogue.SkillTable[slot.skill].protection[element] >= 1) return true;
+  for (const int32_t position : combatant.keptSlots) {
+    const SkillSlot& slot = combatant.slots[static_cast<size_t>(position)];
+    if (catalogue.SkillTable[slot.skill].protection[element] >= 1) return true;
   }
   return false;
 }

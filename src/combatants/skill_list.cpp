@@ -73,20 +73,16 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
     if (std::strcmp(catalogue.SkillTable[j].shortname, token) != 0) continue;
     combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, j));
     combatant.activeSlot = addClamped(combatant.activeSlot, 1);
-    for (int32_t& position : combatant.keptTriggers) ++position;
+    for (int32_t& position : combatant.keptSlots) ++position;
     return j;
   }
   return -1;
 }
 
-static bool isKeptTrigger(const SkillSlot& slot) {
-  return slot.kept == 1 && slot.trigger != Trigger::None;
-}
-
-// The slot at index leaves the list: its position goes from keptTriggers,
+// The slot at index leaves the list: its position goes from keptSlots,
 // those behind it move up by one.
 static void forgetPosition(Combatant& combatant, int32_t index) {
-  std::vector<int32_t>& positions = combatant.keptTriggers;
+  std::vector<int32_t>& positions = combatant.keptSlots;
   positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
   for (int32_t& position : positions) {
     if (position > index) --position;
@@ -94,23 +90,21 @@ static void forgetPosition(Combatant& combatant, int32_t index) {
 }
 
 void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
-  const bool was = isKeptTrigger(slot);
   slot.kept = kept;
-  if (was == isKeptTrigger(slot)) return;
-  std::vector<int32_t>& positions = combatant.keptTriggers;
+  std::vector<int32_t>& positions = combatant.keptSlots;
   const int32_t index = static_cast<int32_t>(&slot - combatant.slots.data());
   const auto at = std::lower_bound(positions.begin(), positions.end(), index);
   const bool listed = at != positions.end() && *at == index;
-  if (was && listed) positions.erase(at);
-  if (!was && !listed) positions.insert(at, index);
+  if (kept == 1 && !listed) positions.insert(at, index);
+  if (kept != 1 && listed) positions.erase(at);
 }
 
 void reverseSlots(Combatant& combatant) {
   std::reverse(combatant.slots.begin(), combatant.slots.end());
   const int32_t last = static_cast<int32_t>(combatant.slots.size()) - 1;
   if (combatant.activeSlot != -1) combatant.activeSlot = last - combatant.activeSlot;
-  std::reverse(combatant.keptTriggers.begin(), combatant.keptTriggers.end());
-  for (int32_t& position : combatant.keptTriggers) position = last - position;
+  std::reverse(combatant.keptSlots.begin(), combatant.keptSlots.end());
+  for (int32_t& position : combatant.keptSlots) position = last - position;
 }
 
 void consumeUse(Combatant& combatant) {
@@ -127,12 +121,10 @@ void eraseActiveSlot(Combatant& combatant) {
 }
 
 bool releaseFirstKept(Combatant& combatant) {
-  auto kept = std::find_if(combatant.slots.begin(), combatant.slots.end(),
-                           [](const SkillSlot& slot) { return slot.kept == 1; });
-  if (kept == combatant.slots.end()) return false;
-  const int32_t index = static_cast<int32_t>(kept - combatant.slots.begin());
+  if (combatant.keptSlots.empty()) return false;
+  const int32_t index = combatant.keptSlots.front();
   forgetPosition(combatant, index);
-  combatant.slots.erase(kept);
+  combatant.slots.erase(combatant.slots.begin() + index);
   if (combatant.activeSlot > index) --combatant.activeSlot;
   return true;
 }

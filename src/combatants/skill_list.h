@@ -17,10 +17,11 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
 int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* token);
 
 // Every change of a slot list goes through the functions below (or adds
-// unmaintained slots at its end), which keep keptTriggers on the positions
-// of the maintained trigger slots, so that a cycle visits only those.
+// unmaintained slots at its end), which keep keptSlots on the positions of
+// the maintained slots.
 
-// Marks slot, one of the combatant's, maintained (kept 1) or not.
+// Marks slot, one of the combatant's, maintained (kept 1) or not. Also
+// records a slot whose kept was set by hand: setKept(c, slot, slot.kept).
 void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept);
 
 // Reverses the slot list; activeSlot follows the slot it designated.

@@ -18,12 +18,13 @@
 
 namespace {
 
-using KeptTriggers = CatalogueTest;
+using KeptSlots = CatalogueTest;
 
 using ConsumeUse = CatalogueTest;
 using EraseActiveSlot = CatalogueTest;
 using ReleaseFirstKept = CatalogueTest;
 
+using combatants_test::recordKept;
 using combatants_test::setBytes;
 using combatants_test::slotOf;
 using combatants_test::toSjis;
@@ -252,6 +253,7 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
     for (size_t i = 0; i < c.kept.size(); ++i) {
       fighter.slots.push_back(slotOf(static_cast<int32_t>(i), c.kept[i]));
     }
+    recordKept(fighter);
     fighter.activeSlot = c.activeSlot;
     EXPECT_EQ(releaseFirstKept(fighter), c.released);
     EXPECT_EQ(skillsOf(fighter), c.skillsAfter);
@@ -260,12 +262,12 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
   }
 }
 
-// The positions of the maintained slots that trigger (pitfall, tax) are
-// kept so that a cycle visits only those; they must equal those found by a
-// walk of the list after every way a slot is marked, unmarked, removed,
+// The positions of the maintained slots are kept so that the triggers, the
+// guards and the releases visit only those; they must equal those found by
+// a walk of the list after every way a slot is marked, unmarked, removed,
 // added or moved. The steps run one after the other on one list: skill 0
 // plain, 1 tax, 2 pitfall.
-TEST_F(KeptTriggers, PositionsEqualAWalkOfTheListAfterEveryChange) {
+TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
   resetCatalogue(3);
   setBytes(SkillTable[1].special, jp::kTaxKey.sjis);
   setBytes(SkillTable[2].special, jp::kPitfallKey.sjis);
@@ -311,13 +313,10 @@ TEST_F(KeptTriggers, PositionsEqualAWalkOfTheListAfterEveryChange) {
     std::vector<int32_t> walked;
     for (size_t i = 0; i < fighter.slots.size(); ++i) {
       const SkillSlot& slot = fighter.slots[i];
-      if (slot.kept == 1 && SkillTable[slot.skill].special[0] != '\0') {
-        walked.push_back(static_cast<int32_t>(i));
-      }
+      if (slot.kept == 1) walked.push_back(static_cast<int32_t>(i));
     }
-    EXPECT_EQ(fighter.keptTriggers, walked);
+    EXPECT_EQ(fighter.keptSlots, walked);
   }
-  EXPECT_TRUE(fighter.keptTriggers.empty());  // the steps end with no trigger maintained
 }
 
 }  // namespace
