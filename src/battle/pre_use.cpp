@@ -1,20 +1,24 @@
 #include "battle/pre_use.h"
 
+#include <array>
+
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
 #include "combatants/damage.h"
 #include "combatants/panel_grid.h"
 
+// The elements of the first cost of each side's chosen action, by side.
+using ChosenCosts = std::array<uint32_t, 2>;
+
 // Tax: for every chosen action whose first cost holds the taxed element, the
 // holder gains option1 hit points and the holder's opponent loses them.
-static void collectTax(Match& match, int holder, const SkillSlot& tax) {
+static void collectTax(Match& match, int holder, const SkillSlot& tax, const ChosenCosts& costs) {
   if (tax.taxedElement < 0) return;
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
   const int32_t amount = match.catalogue.SkillTable[tax.skill].option[0];
-  for (Combatant& chooser : match.fighters) {
-    if (chooser.activeSlot == -1) continue;
-    if (!firstCostContains(match.catalogue, activeSkillSlot(chooser), tax.taxedElement)) continue;
+  for (const uint32_t cost : costs) {
+    if (((cost >> tax.taxedElement) & 1u) == 0) continue;
     logPrint<jp::kTaxGainLine>(match.log, owner.name, amount);
     owner.hp = addClamped(owner.hp, amount);
     logPrint<jp::kTaxLossLine>(match.log, opponent.name, amount);
@@ -25,6 +29,15 @@ static void collectTax(Match& match, int holder, const SkillSlot& tax) {
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
+  if (owner.keptSlots.empty()) return;
+  // The chosen actions stay as they are while the triggers fire.
+  ChosenCosts costs = {};
+  for (size_t side = 0; side < costs.size(); ++side) {
+    Combatant& chooser = match.fighters[side];
+    if (chooser.activeSlot != -1) {
+      costs[side] = firstCostElements(match.catalogue, activeSkillSlot(chooser));
+    }
+  }
   // The maintained triggers fire in list order. They change hit points and
   // the opponent's panels, never this list, so its positions hold for the
   // whole walk; a slot's trigger was read from its skill when it was made.
@@ -36,7 +49,7 @@ void runPitfallAndTax(Match& match, int holder) {
       logPrint<jp::kPitfallLine>(match.log, opponent.name);
       whitenUsedPanels(match.catalogue, opponent, match.turn);
     } else {
-      collectTax(match, holder, slot);
+      collectTax(match, holder, slot, costs);
     }
   }
 }

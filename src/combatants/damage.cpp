@@ -15,13 +15,14 @@ int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t dam
   return damage;
 }
 
-bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int element) {
+uint32_t firstCostElements(const Catalogue& catalogue, const SkillSlot& slot) {
   const SkillDef& skill = catalogue.SkillTable[slot.skill];
   // Only the first cost counts, whichever alternative paid for the use.
+  uint32_t elements = 0;
   for (int32_t i = 0; i < skill.level && i < kTextSize; ++i) {
-    if (skill.costCodes[0][i] == element) return true;
+    if (isElement(skill.costCodes[0][i])) elements |= 1u << skill.costCodes[0][i];
   }
-  return false;
+  return elements;
 }
 
 bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element) {

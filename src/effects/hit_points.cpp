@@ -19,8 +19,9 @@ int32_t Cure(const SkillUse& use) {
 
 void ResistanceTest(const SkillUse& use) {
   SkillSlot& slot = activeSlotOf(use);
+  const uint32_t cost = firstCostElements(use.catalogue, slot);
   for (int e = 0; e < kElementCount; ++e) {
-    if (firstCostContains(use.catalogue, slot, e) && keptProtects(use.catalogue, use.target, e)) {
+    if (((cost >> e) & 1u) != 0 && keptProtects(use.catalogue, use.target, e)) {
       slot.damageAmount = 0;
       logPrint<jp::kResistedLine>(use.log, use.target.name);
     }
