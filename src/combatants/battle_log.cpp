@@ -11,10 +11,6 @@ constexpr size_t kFlushBytes = 64 * 1024;
 // Room for a formatted integer: sign and ten digits.
 constexpr size_t kIntegerBytes = 11;
 
-// Beyond the bytes asked for, room() leaves a chunk more, so that a copy in
-// whole chunks may write past its end.
-constexpr size_t kCopySlack = kLogCopyChunk;
-
 void flush(BattleLog& log) {
   if (log.used == 0) return;
   if (log.kind == LogKind::Memory) {
@@ -23,24 +19,6 @@ void flush(BattleLog& log) {
     log.failed = true;
   }
   log.used = 0;
-}
-
-// Makes room for bytes more bytes of pending output, and kCopySlack after
-// them.
-inline char* room(BattleLog& log, size_t bytes) {
-  if (log.used + bytes + kCopySlack > log.pending.size()) {
-    flush(log);
-    if (bytes + kCopySlack > log.pending.size()) log.pending.resize(bytes + kCopySlack);
-  }
-  return log.pending.data() + log.used;
-}
-
-// Copies length bytes in whole chunks: from a source with a chunk of room
-// after them, to a destination given by room().
-inline void copyChunks(char* out, const char* bytes, size_t length) {
-  for (size_t done = 0; done < length; done += kLogCopyChunk) {
-    std::memcpy(out + done, bytes + done, kLogCopyChunk);
-  }
 }
 
 // Copies length bytes, reading none beyond them: short texts (names, most
@@ -62,10 +40,12 @@ inline void copyExactly(char* out, const char* text, size_t length) {
   }
 }
 
+}  // namespace
+
 // The log is opened in binary mode, so the line ends of the file are made
 // here: every LF of a text is written as CR LF, and counted, every other
 // byte as it is.
-void appendText(BattleLog& log, const char* text) {
+void log_writing::appendText(BattleLog& log, const char* text) {
   const size_t length = std::strlen(text);
   char* out = room(log, 2 * length);
   const char* lineFeed = static_cast<const char*>(std::memchr(text, '\n', length));
@@ -90,7 +70,7 @@ void appendText(BattleLog& log, const char* text) {
   log.used += static_cast<size_t>(out - start);
 }
 
-void appendInteger(BattleLog& log, int32_t value) {
+void log_writing::appendInteger(BattleLog& log, int32_t value) {
   // The digits end a chunk into the buffer, so a whole chunk can be copied
   // from the first of them.
   char digits[2 * kLogCopyChunk];
@@ -108,13 +88,10 @@ void appendInteger(BattleLog& log, int32_t value) {
   log.used += length;
 }
 
-// Whether a message may be written now; a file log that is not open fails.
-bool writable(BattleLog& log) {
-  if (log.kind == LogKind::File && !log.file.isOpen()) log.failed = true;
-  return !log.failed;
+void log_writing::makeRoom(BattleLog& log, size_t bytes) {
+  flush(log);
+  if (bytes + kSlack > log.pending.size()) log.pending.resize(bytes + kSlack);
 }
-
-}  // namespace
 
 int64_t lineFeedsIn(const char* text) {
   int64_t count = 0;
@@ -124,35 +101,12 @@ int64_t lineFeedsIn(const char* text) {
   return count;
 }
 
-void writeFormatted(BattleLog& log, const LogFormat& format, const LogArgument* arguments) {
-  log.lines += format.lines;
-  if (!writable(log)) {
-    for (int i = 0; i < format.conversionCount; ++i) {
-      if (format.conversions[i] == 's') log.lines += lineFeedsIn(arguments[i].text);
-    }
-    return;
-  }
-  size_t pieceStart = 0;
-  for (int i = 0;; ++i) {
-    const size_t length = format.pieceEnds[i] - pieceStart;
-    copyChunks(room(log, length), format.bytes + pieceStart, length);
-    log.used += length;
-    if (i == format.conversionCount) return;
-    pieceStart = format.pieceEnds[i];
-    if (format.conversions[i] == 's') {
-      appendText(log, arguments[i].text);
-    } else {
-      appendInteger(log, arguments[i].number);
-    }
-  }
-}
-
 void logString(BattleLog& log, const char* text) {
-  if (log.kind == LogKind::None || !writable(log)) {
+  if (log.kind == LogKind::None || !log_writing::writable(log)) {
     log.lines += lineFeedsIn(text);
     return;
   }
-  appendText(log, text);
+  log_writing::appendText(log, text);
 }
 
 void logMadeString(BattleLog& log, const char* text, int64_t lines) {

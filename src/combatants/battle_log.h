@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/japanese_text.h"
@@ -58,9 +60,59 @@ int64_t lineFeedsIn(const char* text);
 inline int64_t lineFeedsOf(const char* text) { return lineFeedsIn(text); }
 inline int64_t lineFeedsOf(int32_t) { return 0; }
 
-// Writes one message of a prepared format; arguments holds one entry per
-// conversion. Use logPrint.
-void writeFormatted(BattleLog& log, const LogFormat& format, const LogArgument* arguments);
+// The parts of writing a message that logPrint puts together; not for other
+// callers.
+namespace log_writing {
+
+// Beyond the bytes asked for, room() leaves this many more, so that a copy
+// in whole chunks may write past its end.
+inline constexpr size_t kSlack = kLogCopyChunk;
+
+// Hands on what is pending and makes the buffer hold bytes + kSlack.
+void makeRoom(BattleLog& log, size_t bytes);
+
+// Where the next bytes go, with room for bytes more and kSlack after them.
+inline char* room(BattleLog& log, size_t bytes) {
+  if (log.used + bytes + kSlack > log.pending.size()) makeRoom(log, bytes);
+  return log.pending.data() + log.used;
+}
+
+// Whether a message may be written now; a file log that is not open fails.
+inline bool writable(BattleLog& log) {
+  if (log.kind == LogKind::File && !log.file.isOpen()) log.failed = true;
+  return !log.failed;
+}
+
+// A text, its line feeds as CR LF and counted; an integer's digits.
+void appendText(BattleLog& log, const char* text);
+void appendInteger(BattleLog& log, int32_t value);
+
+// Piece number piece of the format, then the argument of its conversion:
+// the piece is a copy of a length known when the program is compiled.
+template <const LogFormat& format, size_t piece>
+inline void writePiece(BattleLog& log, const LogArgument* arguments) {
+  constexpr size_t start = piece == 0 ? 0 : format.pieceEnds[piece - 1];
+  constexpr size_t length = format.pieceEnds[piece] - start;
+  if constexpr (length > 0) {
+    std::memcpy(room(log, length), format.bytes + start, length);
+    log.used += length;
+  }
+  if constexpr (piece < static_cast<size_t>(format.conversionCount)) {
+    if constexpr (format.conversions[piece] == 's') {
+      appendText(log, arguments[piece].text);
+    } else {
+      appendInteger(log, arguments[piece].number);
+    }
+  }
+}
+
+template <const LogFormat& format, size_t... pieces>
+inline void writePieces(BattleLog& log, const LogArgument* arguments,
+                        std::index_sequence<pieces...>) {
+  (writePiece<format, pieces>(log, arguments), ...);
+}
+
+}  // namespace log_writing
 
 // Writes one message: the text's format with its %s and %d filled in, e.g.
 //   logPrint<jp::kTurnHeader>(log, turn);
@@ -69,12 +121,14 @@ template <const jp::Text& text, typename... Args>
 inline void logPrint(BattleLog& log, Args... args) {
   static constexpr const LogFormat& format = kPreparedFormat<text>;
   static_assert(format.accepts<Args...>(), "the arguments do not fit the format's %s and %d");
-  if (log.kind == LogKind::None) {
-    log.lines += format.lines + (int64_t{0} + ... + lineFeedsOf(args));
+  log.lines += format.lines;
+  if (log.kind == LogKind::None || !log_writing::writable(log)) {
+    log.lines += (int64_t{0} + ... + lineFeedsOf(args));
     return;
   }
   const LogArgument arguments[sizeof...(Args) + 1] = {logArgument(args)..., LogArgument{}};
-  writeFormatted(log, format, arguments);
+  log_writing::writePieces<format>(
+      log, arguments, std::make_index_sequence<static_cast<size_t>(format.conversionCount) + 1>{});
 }
 
 // Writes a text as it is.
