@@ -38,8 +38,9 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
     combatant.activeSlot = -1;
     int chosen = -1;
     int alternative = 0;
+    // The alternative of a slot looked at and not chosen is 0.
+    if (!combatant.slots.empty()) combatant.costAlternative = 0;
     for (size_t i = 0; i < combatant.slots.size(); ++i) {
-      combatant.costAlternative = 0;
       const SkillSlot& slot = combatant.slots[i];
       if (slot.usedThisTurn >= slot.usesPerTurn || slot.kept == 1) continue;
       alternative = payingAlternative(combatant, catalogue.SkillTable[slot.skill], turn);
