@@ -46,28 +46,28 @@ inline void copyExactly(char* out, const char* text, size_t length) {
 // here: every LF of a text is written as CR LF, and counted, every other
 // byte as it is.
 void log_writing::appendText(BattleLog& log, const char* text) {
-  const size_t length = std::strlen(text);
-  char* out = room(log, 2 * length);
-  const char* lineFeed = static_cast<const char*>(std::memchr(text, '\n', length));
-  if (lineFeed == nullptr) {
-    copyExactly(out, text, length);
+  // One pass finds the end of a text and its first line feed, whichever
+  // comes first; most texts (names) have none.
+  const char* stop = strchrnul(text, '\n');
+  if (*stop == '\0') {
+    const size_t length = static_cast<size_t>(stop - text);
+    copyExactly(room(log, length), text, length);
     log.used += length;
     return;
   }
-  char* const start = out;
-  const char* const end = text + length;
   for (;;) {
-    const char* stop = lineFeed == nullptr ? end : lineFeed;
-    std::memcpy(out, text, static_cast<size_t>(stop - text));
-    out += stop - text;
-    if (lineFeed == nullptr) break;
-    *out++ = '\r';
-    *out++ = '\n';
+    const size_t length = static_cast<size_t>(stop - text);
+    char* out = room(log, length + 2);
+    std::memcpy(out, text, length);
+    log.used += length;
+    if (*stop == '\0') return;
+    out[length] = '\r';
+    out[length + 1] = '\n';
+    log.used += 2;
     ++log.lines;
-    text = lineFeed + 1;
-    lineFeed = static_cast<const char*>(std::memchr(text, '\n', end - text));
+    text = stop + 1;
+    stop = strchrnul(text, '\n');
   }
-  log.used += static_cast<size_t>(out - start);
 }
 
 void log_writing::appendInteger(BattleLog& log, int32_t value) {
@@ -95,9 +95,7 @@ void log_writing::makeRoom(BattleLog& log, size_t bytes) {
 
 int64_t lineFeedsIn(const char* text) {
   int64_t count = 0;
-  for (const char* p = std::strchr(text, '\n'); p != nullptr; p = std::strchr(p + 1, '\n')) {
-    ++count;
-  }
+  for (const char* p = strchrnul(text, '\n'); *p != '\0'; p = strchrnul(p + 1, '\n')) ++count;
   return count;
 }
 
