@@ -28,11 +28,11 @@ static bool isSpeedLevel(int speed) {
          (speed - kLastSpeedLevel) % kSpeedStep == 0;
 }
 
-int nextSpeedLevel(const Match& match, int from) {
+int nextSpeedLevel(Match& match, int from) {
   int next = kNoSpeedLevel;
-  for (const Combatant& fighter : match.fighters) {
+  for (Combatant& fighter : match.fighters) {
     if (fighter.activeSlot == -1) continue;
-    const int speed = match.catalogue.SkillTable[fighter.slots.at(fighter.activeSlot).skill].speed;
+    const int speed = match.catalogue.SkillTable[activeSkillSlot(fighter).skill].speed;
     if (speed <= from && speed > next && isSpeedLevel(speed)) next = speed;
   }
   return next;

@@ -14,7 +14,7 @@ void EffectPass(Match& match, int speedLevel);
 // no speed level (above the first, below the last, between two) resolves at
 // none.
 inline constexpr int kNoSpeedLevel = kLastSpeedLevel - kSpeedStep;
-int nextSpeedLevel(const Match& match, int from);
+int nextSpeedLevel(Match& match, int from);
 
 // The use side user is resolving: its target is the opponent, or the user
 // itself when its action was reflected.
