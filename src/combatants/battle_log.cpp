@@ -11,6 +11,12 @@ constexpr size_t kFlushBytes = 64 * 1024;
 // Room for a formatted integer: sign and ten digits.
 constexpr size_t kIntegerBytes = 11;
 
+// The two digits of every number from 0 to 99, in order.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 void flush(BattleLog& log) {
   if (log.used == 0) return;
   if (log.kind == LogKind::Memory) {
@@ -76,12 +82,20 @@ void log_writing::appendInteger(BattleLog& log, int32_t value) {
   char digits[2 * kLogCopyChunk];
   char* const end = digits + kLogCopyChunk;
   char* p = end;
-  // Work on the magnitude in 64 bits so that the most negative value is safe.
-  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  // The magnitude in 32 unsigned bits holds that of the most negative value
+  // too. Two digits at a time, from the table of the pairs 00 to 99.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  while (magnitude >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
+  } else {
+    *--p = static_cast<char>('0' + magnitude);
+  }
   if (value < 0) *--p = '-';
   const size_t length = static_cast<size_t>(end - p);
   std::memcpy(room(log, kIntegerBytes), p, kLogCopyChunk);

@@ -86,6 +86,19 @@ TEST_P(BattleLogSink, FormatsItsArguments) {
                          "a2147483647" + "\r\nx\r\ny\r\n\r\n0\r\n" + "old content\r\n");
 }
 
+// Integers of every length and sign, around each step of the digit pairs.
+TEST_P(BattleLogSink, WritesIntegersOfEveryLength) {
+  const int32_t values[] = {
+      0,  1,  9,   10,  11,   99,    100,      101,       999,        1000,        12345,
+      -1, -9, -10, -99, -100, -1001, 99999999, 100000000, 2147483647, -2147483647, -2147483647 - 1};
+  std::string expected;
+  for (const int32_t value : values) {
+    logPrint<kNumberLine>(log, value);
+    expected += std::to_string(value) + "\r\n";
+  }
+  EXPECT_EQ(bytes(), expected);
+}
+
 // Messages around the size at which formatting moves from the stack to the
 // heap, and one far beyond it, each with line ends spread through it.
 TEST_P(BattleLogSink, MessagesOfAnyLengthArriveWhole) {
