@@ -35,7 +35,7 @@ echo "### Whole program vs baseline: example files"
 bench/compare.sh --pairs "$pairs" --build "$build" examples/Skills.xml examples/chara.txt
 
 echo
-echo "### Whole program vs baseline: 100-skill catalogue (target: median ratio <= 1.10)"
+echo "### Whole program vs baseline: 100-skill catalogue (targets: <= 0.5 static build, <= 1.05 shared build)"
 bench/compare.sh --pairs "$pairs" --build "$build" --split \
   bench/fixtures/skills-100.xml bench/fixtures/chara-100.txt
 
@@ -51,7 +51,7 @@ bench/compare.sh --pairs 5 --warmup 1 --build "$build" \
   bench/fixtures/flood/Skills.xml bench/fixtures/flood/chara.txt
 
 echo
-echo "### Worst cases: tax storm, reversal storm, column scan (target: < 2 s; reversal storm < 1 s)"
+echo "### Worst cases: tax storm, reversal storm, column scan (target: < 1 s each)"
 bench/worst_cases.sh --build "$build"
 
 echo
