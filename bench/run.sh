@@ -4,7 +4,9 @@
 #      files and on the 100-skill catalogue (median of pair ratios);
 #   2. the whole program on the two runaway catalogues (time and log size);
 #   3. the whole program on the three worst cases, under a time cap;
-#   4. the in-process micro-benchmarks (Google Benchmark table).
+#   4. the in-process micro-benchmarks (Google Benchmark table);
+#   5. with valgrind installed, the match's instructions per log line on the
+#      100-skill catalogue (callgrind, memory and none sinks).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
 #
@@ -23,7 +25,7 @@ build="$root/build-bench"
 echo "### Building (Release) into build-bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-pair-timer bench-load-only bench-micro \
-  >/dev/null
+  bench-match-lines >/dev/null
 
 echo
 echo "### Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)"
@@ -33,7 +35,7 @@ echo "### Whole program vs baseline: example files"
 bench/compare.sh --pairs "$pairs" --build "$build" examples/Skills.xml examples/chara.txt
 
 echo
-echo "### Whole program vs baseline: 100-skill catalogue (target: median ratio <= 1.10)"
+echo "### Whole program vs baseline: 100-skill catalogue (targets: <= 0.5 static build, <= 1.05 shared build)"
 bench/compare.sh --pairs "$pairs" --build "$build" --split \
   bench/fixtures/skills-100.xml bench/fixtures/chara-100.txt
 
@@ -49,9 +51,22 @@ bench/compare.sh --pairs 5 --warmup 1 --build "$build" \
   bench/fixtures/flood/Skills.xml bench/fixtures/flood/chara.txt
 
 echo
-echo "### Worst cases: tax storm, reversal storm, column scan (target: < 2 s; reversal storm < 1 s)"
+echo "### Worst cases: tax storm, reversal storm, column scan (target: < 1 s each)"
 bench/worst_cases.sh --build "$build"
 
 echo
 echo "### In-process micro-benchmarks"
 "$build/bench/bench-micro" "$@"
+
+if command -v valgrind >/dev/null; then
+  echo
+  echo "### Instructions per log line of the match, 100-skill catalogue (target: <= 300)"
+  for sink in memory none; do
+    out=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='playMatch*' \
+      "$build/bench/bench-match-lines" bench/fixtures/skills-100.xml bench/fixtures/chara-100.txt \
+      --sink "$sink" 2>&1)
+    lines=$(sed -n 's/^matches [0-9]* lines \([0-9]*\).*/\1/p' <<<"$out")
+    instructions=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' <<<"$out")
+    echo "$sink sink: $instructions instructions, $lines lines, $((instructions / lines)) per line"
+  done
+fi
