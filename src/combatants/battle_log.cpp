@@ -27,19 +27,27 @@ void flush(BattleLog& log) {
   log.used = 0;
 }
 
+// Copies length bytes, where block <= length <= 2 * block, as two blocks
+// of fixed size that overlap: no loop and no library call.
+template <size_t block>
+inline void copyTwoBlocks(char* out, const char* text, size_t length) {
+  std::memcpy(out, text, block);
+  std::memcpy(out + length - block, text + length - block, block);
+}
+
 // Copies length bytes, reading none beyond them: short texts (names, most
-// of them) as two overlapping blocks of fixed size, without a library call.
+// of them) in two overlapping blocks.
 inline void copyExactly(char* out, const char* text, size_t length) {
-  if (length >= 16 && length <= 32) {
-    std::memcpy(out, text, 16);
-    std::memcpy(out + length - 16, text + length - 16, 16);
-  } else if (length >= 8 && length < 16) {
-    std::memcpy(out, text, 8);
-    std::memcpy(out + length - 8, text + length - 8, 8);
-  } else if (length >= 4 && length < 8) {
-    std::memcpy(out, text, 4);
-    std::memcpy(out + length - 4, text + length - 4, 4);
-  } else if (length < 4) {
+  constexpr size_t kSmall = 4;
+  constexpr size_t kMedium = 2 * kSmall;
+  constexpr size_t kLarge = 2 * kMedium;
+  if (length >= kLarge && length <= 2 * kLarge) {
+    copyTwoBlocks<kLarge>(out, text, length);
+  } else if (length >= kMedium && length < kLarge) {
+    copyTwoBlocks<kMedium>(out, text, length);
+  } else if (length >= kSmall && length < kMedium) {
+    copyTwoBlocks<kSmall>(out, text, length);
+  } else if (length < kSmall) {
     for (size_t i = 0; i < length; ++i) out[i] = text[i];
   } else {
     std::memcpy(out, text, length);

@@ -33,6 +33,7 @@ struct LogFormat {
         conversions[conversionCount++] = *p;
         continue;
       }
+      // A byte takes at most two: a line feed becomes CR LF.
       if (used + 2 > kMaxLogFormatBytes) throw "a log format longer than kMaxLogFormatBytes";
       if (*p == '\n') {
         bytes[used++] = '\r';

@@ -31,14 +31,6 @@ SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill) {
   return slot;
 }
 
-// Compares at most two bytes, stopping at a NUL, as the index lookup does
-// (strncmp over kShortnameBytes, written out: it runs for every token and
-// every skill).
-static bool sameShortnameEntry(const char* token, const char* entry) {
-  static_assert(kShortnameBytes == 2);
-  return token[0] == entry[0] && (token[0] == '\0' || token[1] == entry[1]);
-}
-
 void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
                    int32_t sense, const char* name, const char* shortnames) {
   combatant.maxHp = hp;
@@ -50,15 +42,23 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
   combatant.name[kMaxTextBytes] = '\0';
 
   // Every catalogue entry a token equals gives a slot, in catalogue order.
+  // A token and an entry are equal as strncmp compares two bytes, stopping
+  // at a NUL: a token's first byte is never NUL, so that is both bytes equal
+  // (the last entry of an index of odd length ends in the index's NUL, the
+  // last token of an odd roster text in the text's).
+  static_assert(kShortnameBytes == 2);
   const size_t length = std::strlen(shortnames);
   const size_t indexLength = std::strlen(catalogue.ShortnameIndex);
+  const size_t entries = std::min(static_cast<size_t>(std::max(catalogue.skillCount, 0)),
+                                  (indexLength + 1) / kShortnameBytes);
   for (size_t p = 0; p < length; p += kShortnameBytes) {
-    for (int j = 0; j < catalogue.skillCount; ++j) {
-      const size_t at = static_cast<size_t>(j) * kShortnameBytes;
-      if (at >= indexLength) break;
-      if (!sameShortnameEntry(shortnames + p, catalogue.ShortnameIndex + at)) continue;
+    const char first = shortnames[p];
+    const char second = shortnames[p + 1];
+    for (size_t j = 0; j < entries; ++j) {
+      const char* entry = catalogue.ShortnameIndex + j * kShortnameBytes;
+      if (entry[0] != first || entry[1] != second) continue;
       if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) break;
-      combatant.slots.push_back(newSkillSlot(catalogue, j));
+      combatant.slots.push_back(newSkillSlot(catalogue, static_cast<int32_t>(j)));
     }
   }
 
