@@ -150,21 +150,26 @@ bool loadSkillsFromMemory(const char* data, size_t size, const std::string& disp
   }
 }
 
-bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error) {
+bool loadSkills(const std::string& path, const std::string& displayName, Catalogue& catalogue,
+                std::string& error) {
   std::string bytes;
   const FileReadResult read = readWholeFile(path, kMaxInputFileBytes, bytes);
   switch (read.status) {
     case FileReadStatus::Read:
       break;
     case FileReadStatus::CannotOpen:
-      error = path + ": cannot open: " + std::strerror(read.errorNumber);
+      error = displayName + ": cannot open: " + std::strerror(read.errorNumber);
       return false;
     case FileReadStatus::CannotRead:
-      error = path + ": cannot read: " + std::strerror(read.errorNumber);
+      error = displayName + ": cannot read: " + std::strerror(read.errorNumber);
       return false;
     case FileReadStatus::TooLarge:
-      error = path + ": larger than " + std::to_string(kMaxInputFileBytes) + " bytes";
+      error = displayName + ": larger than " + std::to_string(kMaxInputFileBytes) + " bytes";
       return false;
   }
-  return loadSkillsFromMemory(bytes.data(), bytes.size(), path, catalogue, error);
+  return loadSkillsFromMemory(bytes.data(), bytes.size(), displayName, catalogue, error);
+}
+
+bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error) {
+  return loadSkills(path, path, catalogue, error);
 }

@@ -310,7 +310,8 @@ MatchLog parseMatchLog(std::string_view bytes, const std::string& displayName) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (log.lines.size() == kMaxReadableLogLines) {
       throw LogError(displayName + ": line " + std::to_string(kMaxReadableLogLines + 1) +
-                     ": not a battle log: more than " + std::to_string(kMaxReadableLogLines) + " lines");
+                     ": not a battle log: more than " + std::to_string(kMaxReadableLogLines) +
+                     " lines");
     }
     log.lines.push_back(decoder.decode(line));
     from = next;

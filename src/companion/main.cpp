@@ -3,21 +3,25 @@
 #include <exception>
 #include <stdexcept>
 
+#include "battle/standard_descriptors.h"
 #include "catalogue/xml_library.h"
+#include "companion/exit_status.h"
+#include "companion/replay_command.h"
 #include "companion/report_command.h"
+#include "companion/tournament_command.h"
 #include "companion/view_command.h"
 
 // Every subcommand registers itself with one of these; a new subcommand is
 // its own file pair and one line here.
 using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
-    addViewCommand,
-    addReportCommand,
+    addViewCommand, addReportCommand, addReplayCommand, addTournamentCommand, addMergeCommand,
 };
 
 // Subcommands run inside parse, from their callbacks; every error they
 // throw ends the program with one line on standard error and status 1.
 int main(int argc, char** argv) {
+  if (!openStandardDescriptors()) return 1;
   CLI::App app("battle-lab: look at battle logs and tournaments of skill-battle", "battle-lab");
   app.require_subcommand(1);
   for (const Registration add : kSubcommands) add(app);
@@ -25,6 +29,8 @@ int main(int argc, char** argv) {
     const XmlLibrary xml;
     if (!xml.started()) throw std::runtime_error(xml.error());
     app.parse(argc, argv);
+  } catch (const ExitStatus& exit) {
+    return exit.status;
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
   } catch (const CLI::CallForAllHelp& help) {
