@@ -22,6 +22,8 @@ struct EntryTotals {
   uint64_t doubleKnockouts = 0;
   uint64_t undecided = 0;
   uint64_t aheadOnPoints = 0;  // undecided matches it ended with more hit points
+
+  bool operator==(const EntryTotals&) const = default;
 };
 
 // One ordered pair: first plays the first side.
@@ -40,6 +42,8 @@ struct PairTotals {
   int64_t firstHpTotal = 0;
   int64_t secondHpTotal = 0;
   uint64_t boundedMatches = 0;  // matches a bound stopped (cycles in a turn, log lines)
+
+  bool operator==(const PairTotals&) const = default;
 };
 
 // One catalogue skill's totals over all matches.
@@ -52,6 +56,8 @@ struct SkillTotals {
   int64_t cure = 0;
   uint64_t matchesUsed = 0;   // side-matches with at least one use
   uint64_t winsWhenUsed = 0;  // of those, the ones that side won
+
+  bool operator==(const SkillTotals&) const = default;
 };
 
 struct Tournament {
@@ -63,6 +69,8 @@ struct Tournament {
   std::vector<EntryTotals> entries;
   std::vector<PairTotals> pairs;
   std::vector<SkillTotals> skills;
+
+  bool operator==(const Tournament&) const = default;
 };
 
 // The members of a record as they stand in the JSON, in order: one table per
