@@ -3,7 +3,10 @@
 #   1. the whole program against the bare-parse baseline on the example
 #      files and on the 100-skill catalogue (median of pair ratios);
 #   2. the whole program on the two runaway catalogues (time and log size);
-#   3. the in-process micro-benchmarks (Google Benchmark table).
+#   3. tournament matches per second, one thread and all cores, against one
+#      skill-battle process per match, on the example files and the
+#      100-skill catalogue;
+#   4. the in-process micro-benchmarks (Google Benchmark table).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
 #
@@ -22,6 +25,7 @@ build="$root/build-bench"
 echo "### Building (Release) into build-bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-pair-timer bench-load-only bench-micro \
+  bench-tournament-rate \
   >/dev/null
 
 echo
@@ -46,6 +50,16 @@ echo
 echo "### Flood: self-acquiring skill with rights to spare, every turn at the bound"
 bench/compare.sh --pairs 5 --warmup 1 --build "$build" \
   bench/fixtures/flood/Skills.xml bench/fixtures/flood/chara.txt
+
+echo
+echo "### Tournament matches per second (targets: 1 thread >= 50 x the processes; all cores >= 0.8 x cores x 1 thread)"
+rate_dir=$(mktemp -d)
+trap 'rm -rf "$rate_dir"' EXIT
+cp examples/Skills.xml examples/chara.txt "$rate_dir"
+"$build/bench/bench-tournament-rate" --dir "$rate_dir" --program "$build/skill-battle"
+cp bench/fixtures/skills-100.xml "$rate_dir/Skills.xml"
+cp bench/fixtures/chara-100.txt "$rate_dir/chara.txt"
+"$build/bench/bench-tournament-rate" --dir "$rate_dir" --program "$build/skill-battle" --matches 500
 
 echo
 echo "### In-process micro-benchmarks"
