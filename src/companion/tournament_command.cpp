@@ -14,9 +14,9 @@
 
 #include "battle/run_battle.h"
 #include "companion/atomic_file.h"
-#include "companion/standard_output.h"
 #include "companion/exit_status.h"
 #include "companion/file_digest.h"
+#include "companion/standard_output.h"
 #include "companion/tournament_merge.h"
 #include "companion/tournament_play.h"
 #include "companion/tournament_reader.h"
@@ -120,7 +120,7 @@ void addTournamentCommand(CLI::App& app) {
       ->type_name("LIST");
   tournament->add_option("--jobs,-j", options->jobs, "threads")
       ->default_str("every core")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Range(1u, kMaxJobs))
       ->type_name("J");
   tournament
       ->add_option("--shard", options->shard,

@@ -162,7 +162,7 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
   const uint64_t chunk = std::max<uint64_t>(plan.chunkMatches, 1);
   const size_t skillCount = static_cast<size_t>(std::max(catalogue.skillCount, 0));
   const unsigned jobs = static_cast<unsigned>(
-      std::clamp<uint64_t>((total + chunk - 1) / chunk, 1, std::max(plan.jobs, 1u)));
+      std::clamp<uint64_t>((total + chunk - 1) / chunk, 1, std::clamp(plan.jobs, 1u, kMaxJobs)));
 
   std::vector<Accumulator> accumulators(jobs);
   std::atomic<uint64_t> next{0};
@@ -201,7 +201,14 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
 
   std::vector<std::thread> threads;
   threads.reserve(jobs);
-  for (Accumulator& own : accumulators) threads.emplace_back(work, std::ref(own));
+  try {
+    for (Accumulator& own : accumulators) threads.emplace_back(work, std::ref(own));
+  } catch (...) {
+    // A thread that cannot start stops the others before they are joined.
+    next.store(total, std::memory_order_relaxed);
+    for (std::thread& thread : threads) thread.join();
+    throw;
+  }
   {
     std::unique_lock<std::mutex> lock(mutex);
     while (!finishedOne.wait_for(lock, kProgressInterval, [&] { return finished == jobs; })) {

@@ -17,6 +17,8 @@ inline constexpr uint64_t kMaxMatchesPerPair = uint64_t{1} << 32;
 // Every ordered pair of entries is played, and each thread keeps the totals
 // of all of them: the bound keeps that (and the JSON) small.
 inline constexpr size_t kMaxTournamentEntries = 128;
+// The most threads a tournament starts.
+inline constexpr unsigned kMaxJobs = 1024;
 // Matches a thread takes at a time: enough that taking them costs nothing
 // beside playing them, few enough that the threads end close together.
 inline constexpr uint64_t kDefaultChunkMatches = 64;
@@ -27,7 +29,7 @@ struct TournamentPlan {
   uint64_t matches = kDefaultMatchesPerPair;  // per ordered pair
   std::vector<size_t> entries;                // from 1, in any order; empty: all
   std::optional<Shard> shard;                 // none: every match
-  unsigned jobs = 1;                          // threads
+  unsigned jobs = 1;                          // threads, at most kMaxJobs
   uint64_t chunkMatches = kDefaultChunkMatches;
 };
 
