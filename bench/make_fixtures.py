@@ -9,6 +9,14 @@
   flood/            one skill, not maintained, that acquires itself, with
                     action rights to spare: once the slot lists are full
                     every turn runs to the bound on selection cycles
+  tax-storm/        a maintained tax skill that acquires itself until each
+                    side holds a thousand of them, beside a plain skill that
+                    every one of them then taxes, every cycle of every turn
+  reversal-storm/   one skill that reverses the opponent's list 49 times per
+                    use and acquires itself 49 times, on characters with
+                    2000 rights and 99-byte names
+  column-scan/      a thousand two-panel slots on a 1000-row grid: every
+                    selection looks at the cost of every slot
 
 The output is deterministic and is kept in the repository; run this again
 only to change the inputs:  python3 bench/make_fixtures.py
@@ -193,6 +201,43 @@ def main():
     write(os.path.join(OUT, "flood", "chara.txt"),
           roster_bytes([(100, 2000, 3, "洪", "洪水甲"), (100, 2000, 3, "洪", "洪水乙")]))
 
+    # Each use of 税 adds 49 copies of itself in front and is maintained, so
+    # after turn 1 each side holds about a thousand maintained taxes. From
+    # turn 2 on 打, not maintained and payable from almost any column of 200
+    # rows, is chosen every cycle and every tax charges it.
+    tax = [[("level", "0"), ("shortname", "税"), ("name", "徴税"), ("speed", "0"), ("keep", "1"),
+            ("special", "税"), ("option", "1"), ("option_element", "剣"), ("getskill", "税" * 49)],
+           [("level", "1"), ("shortname", "打"), ("name", "打撃"), ("cost", "剣"), ("speed", "0"),
+            ("maxuse", "1000")]]
+    write(os.path.join(OUT, "tax-storm", "Skills.xml"),
+          catalogue_xml(tax, "Maintained taxes that acquire themselves: every choice is taxed a thousand times"))
+    write(os.path.join(OUT, "tax-storm", "chara.txt"),
+          roster_bytes([(100, 3000, 200, "税打", "納税者甲"), (100, 3000, 200, "税打", "納税者乙")]))
+
+    # Long names make each of the many lines long.
+    reversal = [[("level", "0"), ("shortname", "撹"), ("name", "撹乱" * 24 + "撹"), ("speed", "0"),
+                 ("maxuse", "2"), ("buff", "早" * 49), ("debuff", "撹" * 49), ("getskill", "撹" * 49)]]
+    write(os.path.join(OUT, "reversal-storm", "Skills.xml"),
+          catalogue_xml(reversal, "One skill that reverses the opponent's list 49 times per use and acquires itself"))
+    long_a = "甲" * 49 + "A"
+    long_b = "乙" * 49 + "B"
+    write(os.path.join(OUT, "reversal-storm", "chara.txt"),
+          roster_bytes([(100, 2000, 3, "撹", long_a), (100, 2000, 3, "撹", long_b)]))
+
+    # 走 adds 49 two-panel slots of 列 in front on each of its 20 uses; 雨,
+    # once a turn, whitens every 剣 of the columns so far, so no 列 can pay
+    # (each needs 剣 in the previous column) and every selection tries all of
+    # them, whole columns of 1000 rows, before 打 keeps the turn going.
+    scan = [[("level", "0"), ("shortname", "走"), ("name", "走査"), ("speed", "0"), ("maxuse", "1000"),
+             ("limited", "20"), ("getskill", "列" * 49)],
+            [("level", "2"), ("shortname", "列"), ("name", "列挙"), ("cost", "剣剣"), ("speed", "0")],
+            [("level", "0"), ("shortname", "雨"), ("name", "洗浄"), ("speed", "0"), ("special", "雨"),
+             ("option", "0"), ("option", "50"), ("option_element", "剣")],
+            [("level", "0"), ("shortname", "打"), ("name", "打撃"), ("speed", "0"), ("maxuse", "1000")]]
+    write(os.path.join(OUT, "column-scan", "Skills.xml"),
+          catalogue_xml(scan, "A thousand two-panel slots on a 1000-row grid: every selection scans them all"))
+    write(os.path.join(OUT, "column-scan", "chara.txt"),
+          roster_bytes([(30000, 1000, 1000, "走雨打", "走査甲"), (30000, 1000, 1000, "走雨打", "走査乙")]))
 
 if __name__ == "__main__":
     main()

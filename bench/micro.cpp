@@ -1,12 +1,14 @@
 // Micro-benchmarks of the engine in process: loading the 100-skill
-// catalogue, one whole match, and the two runaway catalogues whose turns
-// run into the bound on selection cycles. They report; they check nothing
+// catalogue, one whole match, and the runaway and worst-case catalogues whose
+// turns run into the bound on selection cycles (the tax storm is left to
+// worst_cases.sh, which stops it at a time cap). They report; they check nothing
 // beyond that each run succeeded.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +47,24 @@ size_t countOccurrences(const std::string& text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos;
        at = text.find(what, at + what.size())) {
     ++count;
+  }
+  return count;
+}
+
+// Occurrences of what in a file read block by block, so a log of a GB needs
+// no GB of memory. A block keeps the last bytes of the one before, so an
+// occurrence across the seam counts once.
+size_t countInFile(const fs::path& path, const std::string& what) {
+  constexpr size_t kBlock = 1 << 20;
+  std::ifstream in(path, std::ios::binary);
+  std::string carry;
+  std::string block(kBlock, '\0');
+  size_t count = 0;
+  while (in.read(block.data(), static_cast<std::streamsize>(kBlock)) || in.gcount() > 0) {
+    const std::string text = carry + block.substr(0, static_cast<size_t>(in.gcount()));
+    count += countOccurrences(text, what);
+    const size_t keep = std::min(text.size(), what.size() - 1);
+    carry = text.substr(text.size() - keep);
   }
   return count;
 }
@@ -168,11 +188,12 @@ void runMatches(benchmark::State& state, const fs::path& skills, const fs::path&
     state.SkipWithError(message.c_str());
     return;
   }
-  const std::string log = readFile(folder.path() / "resultia.txt");
+  const fs::path log = folder.path() / "resultia.txt";
   const std::string turnHeader(jp::kTurnHeader.sjis, std::string(jp::kTurnHeader.sjis).find('%'));
-  state.counters["turns"] = static_cast<double>(countOccurrences(log, turnHeader));
-  state.counters["log_bytes"] = benchmark::Counter(
-      static_cast<double>(log.size()), benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+  state.counters["turns"] = static_cast<double>(countInFile(log, turnHeader));
+  state.counters["log_bytes"] =
+      benchmark::Counter(static_cast<double>(fs::file_size(log)), benchmark::Counter::kDefaults,
+                         benchmark::Counter::kIs1024);
   if (countNotices) {
     // Notices per match: one for every turn that reached the bound.
     const std::string notices = readFile(noticesFile);
@@ -205,6 +226,23 @@ void BM_Match_Flood(benchmark::State& state) {
   runMatches(state, kFixtures / "flood" / "Skills.xml", kFixtures / "flood" / "chara.txt", true);
 }
 BENCHMARK(BM_Match_Flood)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One skill reverses the opponent's list 49 times per use, acquires itself 49
+// times and adds 49 rights, on 99-byte names: a GB of log, every turn at the
+// bound, 1000-slot lists reversed over and over.
+void BM_Match_ReversalStorm(benchmark::State& state) {
+  runMatches(state, kFixtures / "reversal-storm" / "Skills.xml",
+             kFixtures / "reversal-storm" / "chara.txt", true);
+}
+BENCHMARK(BM_Match_ReversalStorm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A thousand two-panel slots that cannot pay, on a grid of 1000 rows: every
+// selection looks at the cost of each of them.
+void BM_Match_ColumnScan(benchmark::State& state) {
+  runMatches(state, kFixtures / "column-scan" / "Skills.xml",
+             kFixtures / "column-scan" / "chara.txt", true);
+}
+BENCHMARK(BM_Match_ColumnScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One match through the entry point on a catalogue and roster loaded once,
 // as a batch of matches plays them: into a memory log, or into a log that

@@ -3,10 +3,11 @@
 #   1. the whole program against the bare-parse baseline on the example
 #      files and on the 100-skill catalogue (median of pair ratios);
 #   2. the whole program on the two runaway catalogues (time and log size);
-#   3. tournament matches per second, one thread and all cores, against one
+#   3. the whole program on the three worst cases, under a time cap;
+#   4. tournament matches per second, one thread and all cores, against one
 #      skill-battle process per match, on the example files and the
 #      100-skill catalogue;
-#   4. the in-process micro-benchmarks (Google Benchmark table).
+#   5. the in-process micro-benchmarks (Google Benchmark table).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
 #
@@ -50,6 +51,10 @@ echo
 echo "### Flood: self-acquiring skill with rights to spare, every turn at the bound"
 bench/compare.sh --pairs 5 --warmup 1 --build "$build" \
   bench/fixtures/flood/Skills.xml bench/fixtures/flood/chara.txt
+
+echo
+echo "### Worst cases: tax storm, reversal storm, column scan (target: < 2 s; reversal storm < 1 s)"
+bench/worst_cases.sh --build "$build"
 
 echo
 echo "### Tournament matches per second (targets: 1 thread >= 50 x the processes; all cores >= 0.8 x cores x 1 thread)"

@@ -14,6 +14,7 @@
 #include "catalogue/cost_compiler.h"
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
+#include "combatants/panel_grid.h"
 #include "combatants/skill_list.h"
 
 namespace match_test {
@@ -168,13 +169,13 @@ Combatant& MatchTest::setUpFighter(int index, const std::string& name, int32_t h
 SkillSlot& MatchTest::give(int index, const SkillDef& skill, int32_t kept) {
   Combatant& fighter = fighters[index];
   fighter.slots.push_back(newSkillSlot(cat, indexOf(skill)));
-  fighter.slots.back().kept = kept;
+  setKept(fighter, fighter.slots.back(), kept);
   return fighter.slots.back();
 }
 
 void MatchTest::setPanels(int index, const std::vector<std::string>& rows) {
   Combatant& fighter = fighters[index];
-  fighter.panelRows.clear();
+  setPanelRows(fighter, {});
   for (const std::string& text : rows) {
     const std::string bytes = sjis(text);
     if (bytes.size() != 2 * kColumns) throw std::length_error("a row holds 50 panels: " + text);
@@ -184,7 +185,7 @@ void MatchTest::setPanels(int index, const std::vector<std::string>& rows) {
       if (code < 0) throw std::invalid_argument("not an element in row: " + text);
       row[c] = code;
     }
-    fighter.panelRows.push_back(row);
+    addPanelRow(fighter, row);
   }
   fighter.sense = static_cast<int32_t>(rows.size());
 }

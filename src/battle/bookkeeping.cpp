@@ -8,7 +8,7 @@ void finishAction(Match& match, int user) {
   Combatant& self = match.fighters[user];
   SkillSlot& slot = activeSkillSlot(self);
   if (match.catalogue.SkillTable[slot.skill].keep == 1) {
-    slot.kept = 1;
+    setKept(self, slot, 1);
     logPrint(match.log, "%s", jp::kKeptLine.sjis);
   }
   // Counted before the use is consumed, while activeSlot still names the slot.

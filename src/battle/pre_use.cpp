@@ -13,31 +13,38 @@ static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
   const int32_t amount = taxSkill.option[0];
+  // The element names differ from one another, so at most one is taxed.
+  int taxed = -1;
+  for (int e = 0; e < kElementCount && taxed < 0; ++e) {
+    if (sameText(ElementNames[e], taxSkill.option_element)) taxed = e;
+  }
+  if (taxed < 0) return;
   for (Combatant& chooser : match.fighters) {
     if (chooser.activeSlot == -1) continue;
-    for (int e = 0; e < kElementCount; ++e) {
-      if (!sameText(ElementNames[e], taxSkill.option_element)) continue;
-      if (!firstCostContains(match.catalogue, activeSkillSlot(chooser), e)) continue;
-      logPrint(match.log, jp::kTaxGainLine.sjis, owner.name, amount);
-      owner.hp = addClamped(owner.hp, amount);
-      logPrint(match.log, jp::kTaxLossLine.sjis, opponent.name, amount);
-      opponent.hp = addClamped(opponent.hp, -static_cast<int64_t>(amount));
-    }
+    if (!firstCostContains(match.catalogue, activeSkillSlot(chooser), taxed)) continue;
+    logPrint(match.log, jp::kTaxGainLine.sjis, owner.name, amount);
+    owner.hp = addClamped(owner.hp, amount);
+    logPrint(match.log, jp::kTaxLossLine.sjis, opponent.name, amount);
+    opponent.hp = addClamped(opponent.hp, -static_cast<int64_t>(amount));
   }
 }
 
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
+  if (owner.keptTriggers == 0) return;
   // Triggers change hit points and the opponent's panels, never this list.
+  // They fire in list order; a slot's trigger was read from its skill when
+  // the slot was made.
   for (const SkillSlot& slot : owner.slots) {
-    if (slot.kept != 1) continue;
-    const SkillDef& skill = match.catalogue.SkillTable[slot.skill];
-    if (sameText(skill.special, jp::kPitfallKey.sjis) && opponent.activeSlot != -1) {
+    if (slot.kept != 1 || slot.trigger == Trigger::None) continue;
+    if (slot.trigger == Trigger::Pitfall) {
+      if (opponent.activeSlot == -1) continue;
       logPrint(match.log, jp::kPitfallLine.sjis, opponent.name);
       whitenUsedPanels(match.catalogue, opponent, match.turn);
+    } else {
+      collectTax(match, holder, match.catalogue.SkillTable[slot.skill]);
     }
-    if (sameText(skill.special, jp::kTaxKey.sjis)) collectTax(match, holder, skill);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
 #include "combatants/panel_grid.h"
+#include "combatants/skill_list.h"
 
 // The cost alternative that the current panels pay for skill, or -1.
 // A two-panel cost needs its first element in the previous turn's column
@@ -68,7 +69,7 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
       return;
     }
     SkillSlot& freed = combatant.slots[static_cast<size_t>(released)];
-    freed.kept = 0;
+    setKept(combatant, freed, 0);
     combatant.actionsLeft = addClamped(combatant.actionsLeft, 1);
     logPrint(log, jp::kNotEnoughRights.sjis, catalogue.SkillTable[slot.skill].name);
     logPrint(log, jp::kReleasedForRights.sjis, combatant.name,

@@ -5,11 +5,16 @@
 #include <stdexcept>
 #include <vector>
 
+#include "catalogue/elements.h"
 #include "catalogue/limits.h"
 
 // The largest slot list a combatant can have. Far beyond any real
 // character; it stops catalogues that acquire skills without end.
 inline constexpr int kMaxSlots = 1000;
+
+// What a maintained slot does each selection cycle, known from its skill's
+// special when the slot is made, so the cycle need not compare texts.
+enum class Trigger : int32_t { None, Pitfall, Tax };
 
 // One skill a combatant owns.
 struct SkillSlot {
@@ -17,14 +22,18 @@ struct SkillSlot {
   int32_t poison = 0;       // poison counters; each choice adds them to poisonDamage
   int32_t usesPerTurn = 0;  // copy of the skill's maxuse
   int32_t usedThisTurn = 0;
-  int32_t kept = 0;        // 1 while maintained
+  int32_t kept = 0;        // 1 while maintained; set through setKept
   int32_t usesLeft = 0;    // -1: no limit
   int32_t cureAmount = 0;  // working amounts of the current use
   int32_t damageAmount = 0;
+  Trigger trigger = Trigger::None;
 };
 
 // A row of panels, one Element code per column.
 using PanelRow = std::array<int32_t, kColumns>;
+
+// How many panels of each element a column holds, per column.
+using PanelCounts = std::array<std::array<int32_t, kElementCount>, kColumns>;
 
 // The whole battle state of one side.
 struct Combatant {
@@ -35,11 +44,15 @@ struct Combatant {
   int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
   std::vector<SkillSlot> slots;
+  int32_t keptTriggers = 0;  // maintained slots with a trigger, kept by skill_list.h
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;
   int32_t costAlternative = 0;  // which cost paid the active skill
+  // Written only through panel_grid.h, which keeps panelCounts equal to a
+  // count of panelRows.
   std::vector<PanelRow> panelRows;
+  PanelCounts panelCounts = {};
   int32_t maxHp = 0;
   int32_t sense = 0;
   int32_t moves = 0;

@@ -6,24 +6,58 @@
 // before the first or after the last do not exist and hold no panel.
 static bool columnExists(int column) { return column >= 0 && column < kColumns; }
 
+static bool isElement(int element) { return element >= 0 && element < kElementCount; }
+
+// Counts only panels that show an element; a code outside them matches no
+// cost and no lookup, so it needs no count.
+static void countPanel(Combatant& combatant, int column, int element, int32_t delta) {
+  if (isElement(element)) combatant.panelCounts[column][element] += delta;
+}
+
+void setPanel(Combatant& combatant, size_t row, int column, int element) {
+  int32_t& panel = combatant.panelRows[row][column];
+  countPanel(combatant, column, panel, -1);
+  panel = element;
+  countPanel(combatant, column, panel, 1);
+}
+
+void addPanelRow(Combatant& combatant, const PanelRow& row) {
+  combatant.panelRows.push_back(row);
+  for (int c = 0; c < kColumns; ++c) countPanel(combatant, c, row[c], 1);
+}
+
+void setPanelRows(Combatant& combatant, const std::vector<PanelRow>& rows) {
+  combatant.panelRows.clear();
+  combatant.panelCounts = {};
+  for (const PanelRow& row : rows) addPanelRow(combatant, row);
+}
+
 void drawPanels(Combatant& combatant, PanelGenerator& generator) {
   // Row by row, column 0 to the last: this order makes a match replayable
   // from its seed.
   for (int32_t r = 0; r < combatant.sense; ++r) {
     PanelRow row;
     for (int c = 0; c < kColumns; ++c) row[c] = generator.next() % kElementCount;
-    combatant.panelRows.push_back(row);
+    addPanelRow(combatant, row);
   }
 }
 
 int countPanels(const Combatant& combatant, int element, int n) {
-  if (n < 1 || n > kColumns) return 0;  // no such column
-  const int column = n - 1;
-  int count = 0;
-  for (const PanelRow& row : combatant.panelRows) {
-    if (row[column] == element) ++count;
+  if (n < 1 || n > kColumns || !isElement(element)) return 0;  // no such column or element
+  return combatant.panelCounts[n - 1][element];
+}
+
+// The first row whose panel in column shows element (or, with same false, any
+// other element), or the number of rows when there is none. The counts say
+// at once when a whole column holds no such panel.
+static size_t firstRowWhere(const Combatant& combatant, int column, int element, bool same) {
+  const size_t rows = combatant.panelRows.size();
+  const int32_t matching = isElement(element) ? combatant.panelCounts[column][element] : 0;
+  if (same ? matching == 0 : static_cast<size_t>(matching) == rows) return rows;
+  for (size_t r = 0; r < rows; ++r) {
+    if ((combatant.panelRows[r][column] == element) == same) return r;
   }
-  return count;
+  return rows;
 }
 
 int convertPanel(Combatant& combatant, const char* elementName, int turn) {
@@ -36,53 +70,39 @@ int convertPanel(Combatant& combatant, const char* elementName, int turn) {
   }
   const int column = turn;  // the next turn's column
   if (target < 0 || !columnExists(column)) return -1;
-  for (PanelRow& row : combatant.panelRows) {
-    if (row[column] != target) {
-      const int had = row[column];
-      row[column] = target;
-      return had;
-    }
-  }
-  return -1;
-}
-
-int whitenPanelOf(Combatant& combatant, int element, int turn) {
-  const int column = turn;  // the next turn's column
-  if (!columnExists(column)) return 0;
-  for (PanelRow& row : combatant.panelRows) {
-    if (row[column] == element) {
-      row[column] = White;
-      return 1;
-    }
-  }
-  return 0;
-}
-
-int whitenRecentPanels(Combatant& combatant, int element, int n, int turn) {
-  int count = 0;
-  for (PanelRow& row : combatant.panelRows) {
-    for (int j = 1; j <= n; ++j) {
-      const int column = turn - j;
-      if (!columnExists(column)) break;
-      if (row[column] == element) {
-        row[column] = White;
-        ++count;
-      }
-    }
-  }
-  return count;
+  const size_t row = firstRowWhere(combatant, column, target, false);
+  if (row == combatant.panelRows.size()) return -1;
+  const int had = combatant.panelRows[row][column];
+  setPanel(combatant, row, column, target);
+  return had;
 }
 
 // Whitens the topmost panel of column that shows element; false when none does.
 static bool whitenFirstInColumn(Combatant& combatant, int column, int element) {
   if (!columnExists(column)) return false;
-  for (PanelRow& row : combatant.panelRows) {
-    if (row[column] == element) {
-      row[column] = White;
-      return true;
+  const size_t row = firstRowWhere(combatant, column, element, true);
+  if (row == combatant.panelRows.size()) return false;
+  setPanel(combatant, row, column, White);
+  return true;
+}
+
+int whitenPanelOf(Combatant& combatant, int element, int turn) {
+  return whitenFirstInColumn(combatant, turn, element) ? 1 : 0;  // the next turn's column
+}
+
+int whitenRecentPanels(Combatant& combatant, int element, int n, int turn) {
+  int count = 0;
+  for (int j = 1; j <= n; ++j) {
+    const int column = turn - j;
+    if (!columnExists(column)) break;
+    // Rows are independent, so column by column whitens the same panels.
+    for (size_t r = 0; r < combatant.panelRows.size(); ++r) {
+      if (combatant.panelRows[r][column] != element) continue;
+      setPanel(combatant, r, column, White);
+      ++count;
     }
   }
-  return false;
+  return count;
 }
 
 void whitenUsedPanels(const Catalogue& catalogue, Combatant& combatant, int turn) {

@@ -1,17 +1,31 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "combatants/combatant.h"
 #include "combatants/panel_generator.h"
+
+// Every change to a grid goes through these three, which keep the counts per
+// column and element that countPanels answers from.
+
+// Sets the panel at row and column to element.
+void setPanel(Combatant& combatant, size_t row, int column, int element);
+
+// Adds a row below the others.
+void addPanelRow(Combatant& combatant, const PanelRow& row);
+
+// Replaces the whole grid.
+void setPanelRows(Combatant& combatant, const std::vector<PanelRow>& rows);
 
 // Draws sense rows of panels from the match's generator, row by row, column 0
 // to the last.
 void drawPanels(Combatant& combatant, PanelGenerator& generator);
 
 // Rows whose panel in the column of turn n (column n - 1) equals element.
-// A column outside the grid counts 0.
+// A column outside the grid counts 0. Constant time, whatever the rows.
 int countPanels(const Combatant& combatant, int element, int n);
 
 // Turns the first panel of the column after turn's that is not the named

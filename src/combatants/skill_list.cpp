@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
+#include "catalogue/text.h"
+
+static Trigger triggerOf(const SkillDef& skill) {
+  if (sameText(skill.special, jp::kPitfallKey.sjis)) return Trigger::Pitfall;
+  if (sameText(skill.special, jp::kTaxKey.sjis)) return Trigger::Tax;
+  return Trigger::None;
+}
 
 SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill) {
   SkillSlot slot;
   slot.skill = skill;
   slot.usesPerTurn = catalogue.SkillTable[skill].maxuse;
   slot.usesLeft = catalogue.SkillTable[skill].limited;
+  slot.trigger = triggerOf(catalogue.SkillTable[skill]);
   return slot;
 }
 
@@ -57,6 +66,17 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
   return -1;
 }
 
+// What slot adds to the count of maintained trigger slots.
+static int32_t triggerWeight(const SkillSlot& slot) {
+  return slot.kept == 1 && slot.trigger != Trigger::None ? 1 : 0;
+}
+
+void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
+  combatant.keptTriggers -= triggerWeight(slot);
+  slot.kept = kept;
+  combatant.keptTriggers += triggerWeight(slot);
+}
+
 void consumeUse(Combatant& combatant) {
   SkillSlot& slot = activeSkillSlot(combatant);
   if (slot.usesLeft == -1) return;
@@ -65,7 +85,7 @@ void consumeUse(Combatant& combatant) {
 }
 
 void eraseActiveSlot(Combatant& combatant) {
-  activeSkillSlot(combatant);  // bounds test
+  combatant.keptTriggers -= triggerWeight(activeSkillSlot(combatant));  // also the bounds test
   combatant.slots.erase(combatant.slots.begin() + combatant.activeSlot);
 }
 
@@ -74,6 +94,7 @@ bool releaseFirstKept(Combatant& combatant) {
                            [](const SkillSlot& slot) { return slot.kept == 1; });
   if (kept == combatant.slots.end()) return false;
   const int32_t index = static_cast<int32_t>(kept - combatant.slots.begin());
+  combatant.keptTriggers -= triggerWeight(*kept);
   combatant.slots.erase(kept);
   if (combatant.activeSlot > index) --combatant.activeSlot;
   return true;

@@ -16,6 +16,10 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
 // skill's catalogue index, or -1 when no skill matches or the list is full.
 int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* token);
 
+// Marks slot, one of the combatant's, maintained (kept 1) or not; keeps the
+// count of maintained trigger slots that lets a cycle skip the trigger scan.
+void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept);
+
 // Counts one use of the active slot; a slot whose last use this was goes.
 void consumeUse(Combatant& combatant);
 

@@ -1,12 +1,13 @@
 #include "companion/log_reader.h"
 
 #include <charconv>
+#include <cstring>
 #include <functional>
 
 #include "battle/match.h"
+#include "catalogue/whole_file.h"
 #include "combatants/combatant.h"
 #include "combatants/roster.h"
-#include "companion/bounded_file.h"
 #include "companion/element_style.h"
 #include "companion/shift_jis_decoder.h"
 
@@ -290,13 +291,15 @@ class Parser {
   const std::string& displayName_;
 };
 
+[[noreturn]] void refuseAsTooLarge(const std::string& displayName) {
+  throw LogError(displayName + ": not a battle log: larger than " +
+                 std::to_string(kMaxReadableLogBytes >> 20) + " MiB");
+}
+
 }  // namespace
 
 MatchLog parseMatchLog(std::string_view bytes, const std::string& displayName) {
-  if (bytes.size() > kMaxReadableLogBytes) {
-    throw LogError(displayName + ": not a battle log: larger than " +
-                   std::to_string(kMaxReadableLogBytes >> 20) + " MiB");
-  }
+  if (bytes.size() > kMaxReadableLogBytes) refuseAsTooLarge(displayName);
   MatchLog log;
   ShiftJisDecoder decoder;
   // Line feeds and carriage returns are never part of a two-byte
@@ -322,13 +325,15 @@ MatchLog parseMatchLog(std::string_view bytes, const std::string& displayName) {
 
 MatchLog readMatchLog(const std::string& path) {
   std::string bytes;
-  switch (readBoundedFile(path, kMaxReadableLogBytes, bytes)) {
-    case FileRead::CannotOpen:
-      throw LogError(path + ": cannot open the file");
-    case FileRead::CannotRead:
-      throw LogError(path + ": cannot read the file");
-    case FileRead::TooLarge:
-    case FileRead::Read:
+  const FileReadResult result = readWholeFile(path, kMaxReadableLogBytes, bytes);
+  switch (result.status) {
+    case FileReadStatus::CannotOpen:
+      throw LogError(path + ": cannot open the file: " + std::strerror(result.errorNumber));
+    case FileReadStatus::CannotRead:
+      throw LogError(path + ": cannot read the file: " + std::strerror(result.errorNumber));
+    case FileReadStatus::TooLarge:
+      refuseAsTooLarge(path);
+    case FileReadStatus::Read:
       break;
   }
   return parseMatchLog(bytes, path);

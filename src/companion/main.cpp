@@ -8,6 +8,7 @@
 #include "companion/exit_status.h"
 #include "companion/replay_command.h"
 #include "companion/report_command.h"
+#include "companion/seed_command.h"
 #include "companion/tournament_command.h"
 #include "companion/view_command.h"
 
@@ -15,7 +16,8 @@
 // its own file pair and one line here.
 using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
-    addViewCommand, addReportCommand, addReplayCommand, addTournamentCommand, addMergeCommand,
+    addViewCommand,   addReportCommand,     addReplayCommand,
+    addSeedCommand,   addTournamentCommand, addMergeCommand,
 };
 
 // Subcommands run inside parse, from their callbacks; every error they

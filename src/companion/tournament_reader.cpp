@@ -1,6 +1,7 @@
 #include "companion/tournament_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -156,14 +157,15 @@ uint64_t lineOfByte(std::string_view text, size_t byte) {
                  std::count(text.begin(), text.begin() + static_cast<long>(byte), '\n'));
 }
 
+[[noreturn]] void refuseAsTooLarge(const std::string& displayName) {
+  throw TournamentError(displayName + ": larger than " + std::to_string(kMaxTournamentBytes >> 20) +
+                        " MiB: not a tournament file");
+}
+
 }  // namespace
 
 Tournament parseTournament(std::string_view text, const std::string& displayName) {
-  if (text.size() > kMaxTournamentBytes) {
-    throw TournamentError(displayName + ": larger than " +
-                          std::to_string(kMaxTournamentBytes >> 20) +
-                          " MiB: not a tournament file");
-  }
+  if (text.size() > kMaxTournamentBytes) refuseAsTooLarge(displayName);
   json document;
   try {
     document = json::parse(text);
@@ -216,14 +218,14 @@ Tournament parseTournament(std::string_view text, const std::string& displayName
 
 Tournament readTournament(const std::string& path) {
   std::string text;
-  switch (readWholeFile(path, kMaxTournamentBytes, text).status) {
+  const FileReadResult result = readWholeFile(path, kMaxTournamentBytes, text);
+  switch (result.status) {
     case FileReadStatus::CannotOpen:
-      throw TournamentError(path + ": cannot open the file");
+      throw TournamentError(path + ": cannot open the file: " + std::strerror(result.errorNumber));
     case FileReadStatus::CannotRead:
-      throw TournamentError(path + ": cannot read the file");
+      throw TournamentError(path + ": cannot read the file: " + std::strerror(result.errorNumber));
     case FileReadStatus::TooLarge:
-      throw TournamentError(path + ": larger than " + std::to_string(kMaxTournamentBytes >> 20) +
-                            " MiB: not a tournament file");
+      refuseAsTooLarge(path);
     case FileReadStatus::Read:
       break;
   }

@@ -7,7 +7,10 @@
 #include "combatants/skill_list.h"
 
 void SkillAcquisition(const SkillUse& use) {
-  for (size_t p = 0; p < std::strlen(activeSkillOf(use).getskill); p += 2) {
+  // A slot acquired in front moves the active slot with its slot, so the
+  // text read through it stays the same record, of the same length.
+  const size_t length = std::strlen(activeSkillOf(use).getskill);
+  for (size_t p = 0; p < length; p += 2) {
     const TwoByteToken token = twoByteTokenAt(activeSkillOf(use).getskill, p);
     const int acquired = acquireSkill(use.catalogue, use.user, token.bytes);
     if (acquired != -1) {

@@ -43,10 +43,21 @@ static void reverseSlots(Combatant& combatant) {
 
 void DebuffStep(const SkillUse& use) {
   Combatant& target = use.target;
-  // Read again at each offset: reversing the user's own list (when reflected)
-  // moves the active slot, and with it the record the text comes from.
-  for (size_t p = 0; p < std::strlen(activeSkillOf(use).debuff); p += 2) {
+  // Reversals are counted and done when the order is next read: a run of
+  // them reverses the list once or not at all. Only releasing, poisoning and
+  // the end of the step look at the order. The text is read through the
+  // active slot, which a reversal or a release (even of the user's own list,
+  // when reflected) moves along with its slot: it is the same record
+  // throughout the step, and so is its length.
+  bool reversalOwed = false;
+  const auto settleReversals = [&] {
+    if (reversalOwed) reverseSlots(target);
+    reversalOwed = false;
+  };
+  const size_t length = std::strlen(activeSkillOf(use).debuff);
+  for (size_t p = 0; p < length; p += 2) {
     const char* debuff = activeSkillOf(use).debuff;
+    if (keyAt(debuff, p, jp::kDispelKey) || keyAt(debuff, p, jp::kEnvenomKey)) settleReversals();
     if (keyAt(debuff, p, jp::kConfuseKey)) {
       target.actionDebt = addClamped(target.actionDebt, 1);
       logPrint(use.log, jp::kConfusedLine.sjis, target.name);
@@ -57,7 +68,7 @@ void DebuffStep(const SkillUse& use) {
         logPrint(use.log, "%s", jp::kNothingKeptLine.sjis);
       }
     } else if (keyAt(debuff, p, jp::kDisruptKey)) {
-      reverseSlots(target);
+      reversalOwed = !reversalOwed;
       logPrint(use.log, jp::kDisruptedLine.sjis, target.name);
     } else if (keyAt(debuff, p, jp::kEnvenomKey)) {
       if (target.slots.empty()) continue;
@@ -67,4 +78,5 @@ void DebuffStep(const SkillUse& use) {
                use.catalogue.SkillTable[first.skill].name);
     }
   }
+  settleReversals();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ class PanelGridTest : public CatalogueTest {
   void makeGrid(int rows, int turn) {
     fighter.sense = rows;
     this->turn = turn;
-    fighter.panelRows.assign(rows, filledRow(Earth));
+    setPanelRows(fighter, std::vector<PanelRow>(static_cast<size_t>(rows), filledRow(Earth)));
   }
   static PanelRow filledRow(int element) {
     PanelRow row;
@@ -34,7 +35,7 @@ class PanelGridTest : public CatalogueTest {
   }
   // Sets column c from the top row down.
   void setColumn(int column, const std::vector<int>& codes) {
-    for (size_t r = 0; r < codes.size(); ++r) fighter.panelRows[r][column] = codes[r];
+    for (size_t r = 0; r < codes.size(); ++r) setPanel(fighter, r, column, codes[r]);
   }
   // The grid as it was, with the given cells turned white.
   static std::vector<PanelRow> whitened(std::vector<PanelRow> grid,
@@ -286,6 +287,72 @@ TEST_F(PanelGridTest, DrawMakesNoRowWithoutSense) {
     drawPanels(fighter, generator);
     EXPECT_TRUE(fighter.panelRows.empty());
     EXPECT_EQ(generator.next(), firstDraw);
+  }
+}
+
+// Whitens what a skill of the given level and first cost paid in turn.
+void whitenPaid(Catalogue& cat, Combatant& c, int turn, int level, int first, int second) {
+  cat.SkillTable[0].level = level;
+  cat.SkillTable[0].costCodes[0][0] = first;
+  cat.SkillTable[0].costCodes[0][1] = second;
+  c.slots = {combatants_test::slotOf(0)};
+  c.activeSlot = 0;
+  c.costAlternative = 0;
+  whitenUsedPanels(cat, c, turn);
+}
+
+// The counts countPanels answers from must equal a recount of the grid after
+// every kind of change. Each operation runs on a drawn grid of many rows, so
+// several rows of each element share every column.
+TEST_F(PanelGridTest, CountsFollowEveryChangeOfTheGrid) {
+  struct Case {
+    const char* label;
+    std::function<void(Combatant&)> change;
+  };
+  constexpr int kTurn = 6;
+  PanelGenerator more(7);
+  const Case cases[] = {
+      {"drawing", [](Combatant&) {}},
+      {"drawing more rows", [&](Combatant& c) { drawPanels(c, more); }},
+      {"one panel set", [](Combatant& c) { setPanel(c, 3, 7, White); }},
+      {"a row added", [](Combatant& c) { addPanelRow(c, PanelRow{}); }},
+      {"the grid replaced",
+       [](Combatant& c) {
+         setPanelRows(c, {PanelRow{}, PanelRow{}});
+       }},
+      {"conversion, repeated until the column is one element",
+       [](Combatant& c) {
+         while (convertPanel(c, jp::kFireName.sjis, kTurn) != -1) {
+         }
+       }},
+      {"whitening in the next column",
+       [](Combatant& c) {
+         while (whitenPanelOf(c, Water, kTurn) == 1) {
+         }
+       }},
+      {"whitening of recent columns", [](Combatant& c) { whitenRecentPanels(c, Wind, 4, kTurn); }},
+      {"whitening of white panels",
+       [](Combatant& c) { whitenRecentPanels(c, White, kColumns, kTurn); }},
+      {"the panel a one-panel cost paid",
+       [&](Combatant& c) { whitenPaid(cat, c, kTurn, 1, Earth, Earth); }},
+      {"the panels a two-panel cost paid",
+       [&](Combatant& c) { whitenPaid(cat, c, kTurn, 2, Sword, Fire); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fighter = Combatant{};
+    fighter.sense = 40;
+    PanelGenerator generator(99);
+    drawPanels(fighter, generator);
+    c.change(fighter);
+    PanelCounts recount = {};
+    for (const PanelRow& row : fighter.panelRows) {
+      for (int column = 0; column < kColumns; ++column) ++recount[column][row[column]];
+    }
+    EXPECT_EQ(fighter.panelCounts, recount);
+    for (int e = 0; e < kElementCount; ++e) {
+      EXPECT_EQ(countPanels(fighter, e, kTurn), recount[kTurn - 1][e]);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "match_fixture.h"
 
 namespace {
+
+using KeptTriggers = CatalogueTest;
 
 using ConsumeUse = CatalogueTest;
 using EraseActiveSlot = CatalogueTest;
@@ -255,6 +258,57 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
     EXPECT_EQ(keptOf(fighter), c.keptAfter);
     EXPECT_EQ(fighter.activeSlot, c.activeSlotAfter);
   }
+}
+
+// Maintained slots that trigger (pitfall, tax) are counted so that a cycle
+// without any skips the scan; the count must equal a recount after every way
+// a slot is marked, unmarked, removed or added. The steps run one after the
+// other on one list: skill 0 plain, 1 tax, 2 pitfall.
+TEST_F(KeptTriggers, CountEqualsARecountAfterEveryChange) {
+  resetCatalogue(3);
+  setBytes(SkillTable[1].special, jp::kTaxKey.sjis);
+  setBytes(SkillTable[2].special, jp::kPitfallKey.sjis);
+  setBytes(SkillTable[1].shortname, jp::kTaxKey.sjis);
+  SkillTable[2].limited = 1;
+  Combatant fighter;
+  for (int32_t skill : {0, 1, 2, 1, 0, 2}) fighter.slots.push_back(newSkillSlot(cat, skill));
+
+  struct Step {
+    const char* label;
+    std::function<void(Combatant&)> apply;
+  };
+  const Step steps[] = {
+      {"a plain slot maintained", [](Combatant& f) { setKept(f, f.slots[0], 1); }},
+      {"a tax maintained", [](Combatant& f) { setKept(f, f.slots[1], 1); }},
+      {"a pitfall maintained", [](Combatant& f) { setKept(f, f.slots[2], 1); }},
+      {"the same tax maintained again", [](Combatant& f) { setKept(f, f.slots[1], 1); }},
+      {"another tax maintained", [](Combatant& f) { setKept(f, f.slots[3], 1); }},
+      {"a tax released", [](Combatant& f) { setKept(f, f.slots[3], 0); }},
+      {"the first maintained slot taken (plain)", [](Combatant& f) { releaseFirstKept(f); }},
+      {"the first maintained slot taken (a tax)", [](Combatant& f) { releaseFirstKept(f); }},
+      {"a maintained pitfall used up",
+       [](Combatant& f) {
+         f.activeSlot = 0;  // the pitfall, now in front
+         consumeUse(f);
+       }},
+      {"a tax acquired in front", [&](Combatant& f) { acquireSkill(cat, f, jp::kTaxKey.sjis); }},
+      {"the acquired tax maintained", [](Combatant& f) { setKept(f, f.slots[0], 1); }},
+      {"a maintained tax erased",
+       [](Combatant& f) {
+         f.activeSlot = 0;
+         eraseActiveSlot(f);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    step.apply(fighter);
+    int32_t recount = 0;
+    for (const SkillSlot& slot : fighter.slots) {
+      if (slot.kept == 1 && SkillTable[slot.skill].special[0] != '\0') ++recount;
+    }
+    EXPECT_EQ(fighter.keptTriggers, recount);
+  }
+  EXPECT_EQ(fighter.keptTriggers, 0);  // the steps end with none maintained
 }
 
 }  // namespace

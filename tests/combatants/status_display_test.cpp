@@ -10,6 +10,7 @@
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
 #include "combatants/combatants_support.h"
+#include "combatants/panel_grid.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(StatusDisplay, WritesTheBlockByteForByte) {
     fighter.moves = c.moves;
     fighter.sense = c.sense;
     fighter.slots = c.slots;
-    fighter.panelRows = c.rows;
+    setPanelRows(fighter, c.rows);
     fighter.rumors = c.rumors;
     fighter.mirrors = c.mirrors;
     printStatus(log, cat, fighter);

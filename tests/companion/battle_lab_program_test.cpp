@@ -121,7 +121,7 @@ TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
        golden("match-1") + ": the log has no turn 0 (it has turns 1 to 13)"},
       {"view '" + golden("match-1") + "' --turn x", "battle-lab: "},
       {"view '" + golden("match-1") + "' --html /nonexistent/page.html",
-       "/nonexistent/page.html: cannot write: cannot create a temporary file"},
+       "/nonexistent/page.html: cannot write: cannot create the file"},
       {"report '" + fixture + "'", "battle-lab: --html is required"},
       {"report '" + folder.file("empty.json") + "' --html '" + folder.file("t.html") + "'",
        folder.file("empty.json") + ": line 1: not valid JSON: "},

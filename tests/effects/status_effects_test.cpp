@@ -1,10 +1,17 @@
 // The buff keys acting on the user and the debuff keys acting on the target,
 // over whole matches.
 
+#include "effects/status_effects.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "battle/passes.h"
+#include "combatants/skill_list.h"
+#include "effects/acquisition.h"
 #include "match_fixture.h"
 
 namespace match_test {
@@ -207,6 +214,101 @@ TEST_F(StatusEffects, HasteAndConfusionChangeLaterTurns) {
       quietTurns(4, 50, "勇者 8 VS 魔王 10") + kEndLine + statusBlock("勇者", 8, 10, 3, 0, {}) +
       statusBlock("魔王", 10, 10, 1, 0, {});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
+}
+
+// What a list looks like to the game: each slot's skill, poison and mark.
+struct SlotView {
+  int32_t skill;
+  int32_t poison;
+  int32_t kept;
+  bool operator==(const SlotView&) const = default;
+};
+struct ListView {
+  std::vector<SlotView> slots;
+  int32_t activeSlot;
+  bool operator==(const ListView&) const = default;
+};
+void PrintTo(const ListView& view, std::ostream* os) {
+  *os << "active " << view.activeSlot << ":";
+  for (const SlotView& s : view.slots) *os << " " << s.skill << "/" << s.poison << "/" << s.kept;
+}
+
+ListView viewOf(const Combatant& fighter) {
+  ListView view{{}, fighter.activeSlot};
+  for (const SkillSlot& s : fighter.slots) view.slots.push_back({s.skill, s.poison, s.kept});
+  return view;
+}
+
+// The debuff keys done one at a time on a plain list: every 撹 a whole
+// reversal, as the game describes them.
+void applyOneByOne(ListView& list, const std::string& keys) {
+  for (size_t p = 0; p < keys.size(); p += 3) {  // UTF-8: three bytes a key
+    const std::string key = keys.substr(p, 3);
+    if (key == "撹") {
+      std::reverse(list.slots.begin(), list.slots.end());
+      if (list.activeSlot != -1) {
+        list.activeSlot = static_cast<int32_t>(list.slots.size()) - 1 - list.activeSlot;
+      }
+    } else if (key == "解") {
+      const auto kept = std::find_if(list.slots.begin(), list.slots.end(),
+                                     [](const SlotView& s) { return s.kept == 1; });
+      if (kept == list.slots.end()) continue;
+      const int32_t at = static_cast<int32_t>(kept - list.slots.begin());
+      list.slots.erase(kept);
+      if (list.activeSlot > at) --list.activeSlot;
+    } else if (key == "毒" && !list.slots.empty()) {
+      ++list.slots.front().poison;
+    }
+  }
+}
+
+// Runs of reversals are collapsed to their parity; whatever the keys around
+// them, and with a slot acquired in front between two uses, the lists end as
+// if every reversal had been done, on the opponent's list and (reflected) on
+// the user's own, where the active slot must keep designating the user.
+TEST_F(StatusEffects, CollapsedReversalsEqualReversalsOneByOne) {
+  const std::string keyTexts[] = {
+      "撹",         "撹撹",       repeat("撹", 49), repeat("撹", 48), "撹毒撹",
+      "撹解撹撹毒", "毒撹撹撹解", "撹惑撹撹",       "解撹毒毒撹撹撹",
+  };
+  for (const std::string& keys : keyTexts) {
+    for (const bool reflected : {false, true}) {
+      SCOPED_TRACE(keys + (reflected ? " reflected" : ""));
+      TearDown();
+      SetUp();
+      SkillDef& debuffer = addSkill("乱", "乱舞");
+      setText(debuffer.debuff, keys);
+      SkillDef& plain = addSkill("並", "並");
+      SkillDef& guard = addSkill("守", "守り");
+      setUpFighter(0, "勇者", 10, 1);
+      setUpFighter(1, "魔王", 10, 1);
+      for (int side = 0; side < 2; ++side) {
+        give(side, plain);
+        give(side, guard, 1);
+        give(side, side == 0 ? debuffer : plain);
+        give(side, guard, 1);
+        give(side, plain);
+        fighters[side].activeSlot = 2;
+      }
+      fighters[0].reflected = reflected;
+      Combatant& target = fighters[reflected ? 0 : 1];
+
+      ListView expected = viewOf(target);
+      applyOneByOne(expected, keys);
+      DebuffStep(useOf(*match, 0));
+      EXPECT_EQ(viewOf(target), expected);
+
+      acquireSkill(cat, target, sjis("並").c_str());
+      expected.slots.insert(expected.slots.begin(), {indexOf(plain), 0, 0});
+      ++expected.activeSlot;
+      applyOneByOne(expected, keys);
+      DebuffStep(useOf(*match, 0));
+      EXPECT_EQ(viewOf(target), expected);
+      if (reflected) {
+        EXPECT_EQ(activeSkillSlot(fighters[0]).skill, indexOf(debuffer));
+      }
+    }
+  }
 }
 
 }  // namespace
