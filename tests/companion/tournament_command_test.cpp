@@ -63,6 +63,26 @@ TEST(TournamentCommand, WithoutASeedTakesTheClockAndSaysWhich) {
   EXPECT_EQ(run.out.find("seed " + seed + ", 2 matches per pair"), seed.size() + 6) << run.out;
 }
 
+// On a terminal (script gives the run one) standard error shows done/total,
+// the rate and the time left, ending with the total; --quiet silences it.
+TEST(TournamentCommand, ShowsProgressOnATerminalOnly) {
+  TempDir folder;
+  placeExamples(folder);
+  const std::string lab =
+      std::string("'") + BATTLE_LAB_PROGRAM + "' tournament --seed 3 --matches 30";
+  const std::string onTerminal = "script -qec \"" + lab + " >/dev/null\" /dev/null";
+  int status = -1;
+  const std::string shown = capture("cd '" + folder.path().string() + "' && " + onTerminal, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(shown.find("360/360 matches, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" s left"), std::string::npos) << shown;
+  const std::string quiet = capture("cd '" + folder.path().string() + "' && script -qec \"" + lab +
+                                        " --quiet >/dev/null\" /dev/null",
+                                    status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(quiet, "");
+}
+
 TEST(TournamentCommand, ShardsMergeIntoTheBytesOfTheWholeRun) {
   TempDir folder;
   placeExamples(folder);

@@ -100,6 +100,38 @@ TEST(Tournament, CountsTheOutcomesOfMatchesItsRulesDecide) {
   EXPECT_FALSE(t.shard.has_value());
 }
 
+// Two Killers strike at the same speed level: the defeat test follows the
+// whole level, so both fall in every match.
+TEST(Tournament, BothSidesDefeatedIsADoubleKnockout) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), kKnownCatalogue);
+  writeFile(folder.file("chara.txt"), "2\n100 1 0 \x8e\x61 Killer\n90 1 0 \x8e\x61 Slayer\n");
+  const RunFiles files = loadFolder(folder);
+  const uint64_t m = 3;
+  const Tournament t = playTournament(*files.catalogue, files.roster, planOf(1, m));
+  ASSERT_EQ(t.pairs.size(), 2u);
+  EXPECT_EQ(t.pairs[0],
+            (PairTotals{1, 2, m, 0, 0, m, 0, 0, 0, 0, m, -900 * (int64_t)m, -910 * (int64_t)m, 0}));
+  EXPECT_EQ(t.entries[1], (EntryTotals{2, "Slayer", 2 * m, 0, 0, 2 * m, 0, 0}));
+  EXPECT_EQ(t.skills[0].matchesUsed, 4 * m);
+  EXPECT_EQ(t.skills[0].winsWhenUsed, 0u);
+}
+
+// The runaway catalogue keeps every turn going to the bound on selection
+// cycles: every match is counted as bounded, and undecided.
+TEST(Tournament, CountsTheMatchesABoundStopped) {
+  TempDir folder;
+  const std::string runaway = std::string(BENCH_FIXTURES_DIR) + "/runaway";
+  writeFile(folder.file("Skills.xml"), readFile(runaway + "/Skills.xml"));
+  writeFile(folder.file("chara.txt"), readFile(runaway + "/chara.txt"));
+  const RunFiles files = loadFolder(folder);
+  const Tournament t = playTournament(*files.catalogue, files.roster, planOf(1, 2, 2));
+  for (const PairTotals& pair : t.pairs) {
+    EXPECT_EQ(pair.boundedMatches, 2u);
+    EXPECT_EQ(pair.undecided, 2u);
+  }
+}
+
 TEST(Tournament, EntriesRestrictThePairs) {
   const RunFiles files = knownFiles();
   TournamentPlan plan = planOf(1, 2);
