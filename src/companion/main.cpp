@@ -16,8 +16,8 @@
 // its own file pair and one line here.
 using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
-    addViewCommand,   addReportCommand,     addReplayCommand,
-    addSeedCommand,   addTournamentCommand, addMergeCommand,
+    addViewCommand, addReportCommand,     addReplayCommand,
+    addSeedCommand, addTournamentCommand, addMergeCommand,
 };
 
 // Subcommands run inside parse, from their callbacks; every error they

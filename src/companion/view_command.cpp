@@ -7,10 +7,10 @@
 #include <string>
 
 #include "companion/atomic_file.h"
-#include "companion/standard_output.h"
 #include "companion/log_reader.h"
 #include "companion/log_text.h"
 #include "companion/match_page.h"
+#include "companion/standard_output.h"
 
 namespace {
 
