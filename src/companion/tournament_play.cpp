@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -21,8 +20,10 @@ namespace {
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
 // Thread accumulators start on a boundary of their own, so that no two
-// threads ever write to one cache line.
-constexpr size_t kCacheLine = std::hardware_destructive_interference_size;
+// threads ever write to one cache line (64 bytes on the machines this runs
+// on; std::hardware_destructive_interference_size is not there in every
+// compiler's library).
+constexpr size_t kCacheLine = 64;
 
 enum class Outcome { FirstWins, SecondWins, DoubleKnockout, Undecided };
 
