@@ -138,7 +138,7 @@ void addMergeCommand(CLI::App& app) {
       "merge", "Add the shards of one tournament up into the figures of the whole run");
   merge->add_option("SHARDS", options->shards, "the JSON of every shard K/N, K = 1 .. N")
       ->required()
-      ->type_name("SHARD.json ...");
+      ->type_name("SHARD.json");
   merge->add_option("--json", options->json, "write the whole tournament's JSON to FILE")
       ->type_name("FILE");
   merge->callback([options] { runMerge(*options); });
