@@ -90,9 +90,9 @@ struct MergeOptions {
 };
 
 void runMerge(const MergeOptions& options) {
-  std::vector<ShardFile> shards;
-  for (const std::string& path : options.shards) shards.push_back({path, readTournament(path)});
-  finish(mergeShards(shards), options.json);
+  ShardMerger merger;
+  for (const std::string& path : options.shards) merger.add({path, readTournament(path)});
+  finish(merger.whole(), options.json);
 }
 
 }  // namespace

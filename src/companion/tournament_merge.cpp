@@ -60,43 +60,49 @@ Shard shardOf(const ShardFile& file) {
 
 }  // namespace
 
-Tournament mergeShards(const std::vector<ShardFile>& shards) {
-  if (shards.empty()) throw std::runtime_error("no shards to merge");
-  const ShardFile& head = shards.front();
-  const uint64_t count = shardOf(head).count;
-  std::map<uint64_t, const ShardFile*> byIndex;
-  for (const ShardFile& file : shards) {
-    const Shard shard = shardOf(file);
-    if (shard.count != count) {
+void ShardMerger::add(const ShardFile& file) {
+  const Shard shard = shardOf(file);
+  if (!whole_) {
+    firstPath_ = file.path;
+    count_ = shard.count;
+    whole_ = file.tournament;
+    whole_->shard.reset();
+  } else {
+    if (shard.count != count_) {
       throw std::runtime_error(file.path + ": shard " + shardText(shard) + " of " +
-                               std::to_string(shard.count) + ", but " + head.path + " is one of " +
-                               std::to_string(count));
+                               std::to_string(shard.count) + ", but " + firstPath_ + " is one of " +
+                               std::to_string(count_));
     }
-    if (const char* field = difference(head.tournament, file.tournament)) {
-      throw std::runtime_error(file.path + ": a shard of another tournament than " + head.path +
+    if (const char* field = difference(*whole_, file.tournament)) {
+      throw std::runtime_error(file.path + ": a shard of another tournament than " + firstPath_ +
                                " (" + field + " differ)");
     }
-    const auto [at, added] = byIndex.emplace(shard.index, &file);
-    if (!added) {
-      throw std::runtime_error(file.path + ": shard " + shardText(shard) +
-                               " is given twice (also " + at->second->path + ")");
-    }
   }
-  for (uint64_t index = 1; index <= count; ++index) {
-    if (!byIndex.count(index)) {
-      throw std::runtime_error("shard " + shardText(Shard{index, count}) + " is missing (" +
-                               std::to_string(byIndex.size()) + " of " + std::to_string(count) +
+  const auto [at, added] = paths_.emplace(shard.index, file.path);
+  if (!added) {
+    throw std::runtime_error(file.path + ": shard " + shardText(shard) + " is given twice (also " +
+                             at->second + ")");
+  }
+  if (paths_.size() == 1) return;
+  addRecords(whole_->entries, file.tournament.entries, kEntryJsonFields);
+  addRecords(whole_->pairs, file.tournament.pairs, kPairJsonFields);
+  addRecords(whole_->skills, file.tournament.skills, kSkillJsonFields);
+}
+
+Tournament ShardMerger::whole() const {
+  if (!whole_) throw std::runtime_error("no shards to merge");
+  for (uint64_t index = 1; index <= count_; ++index) {
+    if (!paths_.count(index)) {
+      throw std::runtime_error("shard " + shardText(Shard{index, count_}) + " is missing (" +
+                               std::to_string(paths_.size()) + " of " + std::to_string(count_) +
                                " given)");
     }
   }
+  return *whole_;
+}
 
-  Tournament whole = head.tournament;
-  whole.shard.reset();
-  for (const auto& [index, file] : byIndex) {
-    if (file == &head) continue;
-    addRecords(whole.entries, file->tournament.entries, kEntryJsonFields);
-    addRecords(whole.pairs, file->tournament.pairs, kPairJsonFields);
-    addRecords(whole.skills, file->tournament.skills, kSkillJsonFields);
-  }
-  return whole;
+Tournament mergeShards(const std::vector<ShardFile>& shards) {
+  ShardMerger merger;
+  for (const ShardFile& file : shards) merger.add(file);
+  return merger.whole();
 }
