@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/program_inputs.h"
+#include "bad_inputs.h"
 #include "catalogue/japanese_text.h"
 #include "test_support.h"
 
@@ -17,7 +17,7 @@ namespace {
 using test_support::readFile;
 using test_support::TempDir;
 using test_support::writeFile;
-using namespace program_inputs;
+using namespace bad_inputs;
 
 struct ProgramRun {
   int status = -1;
@@ -95,16 +95,11 @@ TEST_P(InputCaseTest, EndsCleanly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, InputCaseTest, ::testing::ValuesIn(kInputCases),
-                         [](const ::testing::TestParamInfo<InputCase>& info) {
-                           return info.param.what;
-                         });
+INSTANTIATE_TEST_SUITE_P(Program, InputCaseTest, ::testing::ValuesIn(kInputCases), rowName);
 
 TEST(Program, RejectsAHundredAndFirstSkill) {
   TempDir folder;
-  std::string catalogue = "<s>";
-  for (int i = 0; i < 101; ++i) catalogue += ONE_SKILL;
-  writeFile(folder.file("Skills.xml"), catalogue + "</s>");
+  writeFile(folder.file("Skills.xml"), catalogueOfCopies(101));
   writeFile(folder.file("chara.txt"), TWO_ENTRIES);
   const std::string earlier = "an earlier log\r\n";
   writeFile(folder.file("resultia.txt"), earlier);

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/program_inputs.h"
+#include "battle/bad_inputs.h"
 #include "test_support.h"
 
 namespace {
@@ -139,23 +139,20 @@ TEST(Replay, EqualsTheProgramOnTheShippedAndBenchmarkFiles) {
   }
 }
 
-class ReplayInputCaseTest : public ::testing::TestWithParam<program_inputs::InputCase> {};
+class ReplayInputCaseTest : public ::testing::TestWithParam<bad_inputs::InputCase> {};
 
 TEST_P(ReplayInputCaseTest, EqualsTheProgram) {
-  const program_inputs::InputCase& row = GetParam();
+  const bad_inputs::InputCase& row = GetParam();
   expectReplayEqualsProgram(
       [&row](const TempDir& folder) {
-        program_inputs::placeInput(folder, "Skills.xml", row.catalogue);
-        program_inputs::placeInput(folder, "chara.txt", row.roster);
+        bad_inputs::placeInput(folder, "Skills.xml", row.catalogue);
+        bad_inputs::placeInput(folder, "chara.txt", row.roster);
       },
       12345);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replay, ReplayInputCaseTest,
-                         ::testing::ValuesIn(program_inputs::kInputCases),
-                         [](const ::testing::TestParamInfo<program_inputs::InputCase>& info) {
-                           return info.param.what;
-                         });
+INSTANTIATE_TEST_SUITE_P(Replay, ReplayInputCaseTest, ::testing::ValuesIn(bad_inputs::kInputCases),
+                         bad_inputs::rowName);
 
 // The lines of the shipped roster: the count, then one entry a line.
 std::vector<std::string> exampleRosterLines() {

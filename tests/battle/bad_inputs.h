@@ -1,25 +1,19 @@
 #pragma once
 
-// The bad-input table: one row per class of input the program is given, with
-// what it must print and whether it plays. The program test runs it against
-// skill-battle, the replay test against battle-lab replay.
+// The bad-input table: one row per class of input that skill-battle
+// rejects or still plays. The program's own test runs it, and battle-lab
+// check's test proves that check reports each rejection.
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "test_support.h"
 
-namespace program_inputs {
-
-using test_support::readFile;
-using test_support::TempDir;
-using test_support::writeFile;
+namespace bad_inputs {
 
 inline const std::string kFixtures = std::string(TEST_FIXTURES_DIR) + "/program";
-
-inline void copyFixture(const TempDir& folder, const std::string& name) {
-  writeFile(folder.file(name), readFile(kFixtures + "/" + name));
-}
 
 // One row per class of input. Rejected runs must leave an existing log
 // exactly as it was; playable ones must end normally with a full log.
@@ -37,16 +31,6 @@ struct InputCase {
   const char* expectedOut;      // standard output, exactly
   const char* expectedErrPart;  // part of standard error ("" for none at all)
 };
-
-inline void placeInput(const TempDir& folder, const std::string& name, const char* content) {
-  if (content == kFixture) {
-    copyFixture(folder, name);
-  } else if (content == kDirectory) {
-    std::filesystem::create_directory(folder.file(name));
-  } else if (content != kMissing) {
-    writeFile(folder.file(name), content);
-  }
-}
 
 // A catalogue of one skill that every roster below can use: "ab" is its
 // shortname, two ASCII bytes.
@@ -141,4 +125,32 @@ inline const InputCase kInputCases[] = {
      TWO_ENTRIES, Outcome::Played, "", "turn 1: stopped after 1000 selection cycles"},
 };
 
-}  // namespace program_inputs
+// A catalogue of count copies of ONE_SKILL: from 101 on, one too many.
+inline std::string catalogueOfCopies(int count) {
+  std::string catalogue = "<s>";
+  for (int i = 0; i < count; ++i) catalogue += ONE_SKILL;
+  return catalogue + "</s>";
+}
+
+// Each row's test is named after it.
+inline std::string rowName(const ::testing::TestParamInfo<InputCase>& info) {
+  return info.param.what;
+}
+
+inline void copyFixture(const test_support::TempDir& folder, const std::string& name) {
+  test_support::writeFile(folder.file(name), test_support::readFile(kFixtures + "/" + name));
+}
+
+// Puts one input file of a row into folder.
+inline void placeInput(const test_support::TempDir& folder, const std::string& name,
+                       const char* content) {
+  if (content == kFixture) {
+    copyFixture(folder, name);
+  } else if (content == kDirectory) {
+    std::filesystem::create_directory(folder.file(name));
+  } else if (content != kMissing) {
+    test_support::writeFile(folder.file(name), content);
+  }
+}
+
+}  // namespace bad_inputs
