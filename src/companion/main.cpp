@@ -5,7 +5,6 @@
 
 #include "battle/standard_descriptors.h"
 #include "catalogue/xml_library.h"
-#include "companion/exit_status.h"
 #include "companion/replay_command.h"
 #include "companion/report_command.h"
 #include "companion/seed_command.h"
@@ -31,12 +30,13 @@ int main(int argc, char** argv) {
     const XmlLibrary xml;
     if (!xml.started()) throw std::runtime_error(xml.error());
     app.parse(argc, argv);
-  } catch (const ExitStatus& exit) {
-    return exit.status;
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
   } catch (const CLI::CallForAllHelp& help) {
     return app.exit(help);
+  } catch (const CLI::RuntimeError& e) {
+    // A subcommand's own exit status; it has said what there was to say.
+    return e.get_exit_code();
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "battle-lab: %s\n", e.what());
     return 1;

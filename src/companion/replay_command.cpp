@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "battle/run_battle.h"
-#include "companion/exit_status.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ void runReplay(const ReplayOptions& options) {
     std::fflush(stdout);
   }
   const int status = runBattle(seed, setup);
-  if (status != 0) throw ExitStatus{status};
+  if (status != 0) throw CLI::RuntimeError(status);  // the run has said what went wrong
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 
 #include "battle/run_battle.h"
 #include "companion/atomic_file.h"
-#include "companion/exit_status.h"
 #include "companion/file_digest.h"
 #include "companion/standard_output.h"
 #include "companion/tournament_merge.h"
@@ -68,7 +67,8 @@ void runTournament(const TournamentOptions& options) {
     }
   }
   RunFiles files;
-  if (!loadRunFiles(options.folder, files)) throw ExitStatus{1};
+  if (!loadRunFiles(options.folder, files))
+    throw CLI::RuntimeError(1);  // the program's message is out
 
   plan.seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
   if (!options.seed) writeStdout("seed " + std::to_string(plan.seed) + "\n");
