@@ -5,7 +5,8 @@
 # A B A B ..., each in a temporary folder holding the two input files.
 # Prints the median of the pair ratios program time / baseline time.
 #
-#   bench/compare.sh [--pairs N] [--warmup N] [--build DIR] [--split] SKILLS.xml CHARA.txt
+#   bench/compare.sh [--pairs N] [--warmup N] [--build DIR] [--split] [--also PROGRAM]...
+#                    SKILLS.xml CHARA.txt
 #
 # DIR is the build folder holding skill-battle and bench/ (default:
 # build-bench at the top of the project). Both programs must exit with
@@ -13,24 +14,28 @@
 # --split also times bench-load-only (the program's catalogue start-up and
 # nothing else) against the baseline and against the program, to show how
 # the program's extra time divides between the reader and the match.
+# --also times a further program (e.g. skill-battle of another build, given
+# by its absolute path) in the same rounds, against the same baseline.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 pairs=200
 warmup=10
 build="$root/build-bench"
 split=0
+also=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs=$2; shift 2 ;;
     --warmup) warmup=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --split) split=1; shift ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    --also) also+=(--also "$2"); shift 2 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
 if [ $# -ne 2 ]; then
-  echo "usage: bench/compare.sh [--pairs N] [--warmup N] [--build DIR] [--split] SKILLS.xml CHARA.txt" >&2
+  echo "usage: bench/compare.sh [--pairs N] [--warmup N] [--build DIR] [--split] [--also PROGRAM]... SKILLS.xml CHARA.txt" >&2
   exit 2
 fi
 skills=$1
@@ -51,7 +56,7 @@ cp "$roster" "$work/chara.txt"
 
 echo "input: $skills + $roster"
 echo "== skill-battle / bench-baseline"
-"$timer" --pairs "$pairs" --warmup "$warmup" --dir "$work" --a "$program" --b "$baseline"
+"$timer" --pairs "$pairs" --warmup "$warmup" --dir "$work" --a "$program" --b "$baseline" "${also[@]}"
 if [ "$split" -eq 1 ]; then
   cp "$work/stderr-a.txt" "$work/stderr-program.txt"
   echo "== bench-load-only / bench-baseline (what the catalogue reader adds)"

@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/cost_compiler.h"
-#include "catalogue/skill_reader.h"
+#include "bench_catalogue.h"
 #include "catalogue/xml_library.h"
 
 int main() {
@@ -18,13 +16,11 @@ int main() {
     std::fprintf(stderr, "%s\n", xml.error().c_str());
     return 1;
   }
-  auto catalogue = std::make_unique<Catalogue>();
-  setSkillDefaults(*catalogue);
   std::string error;
-  if (!loadSkills("Skills.xml", *catalogue, error)) {
+  const std::unique_ptr<Catalogue> catalogue = loadBenchCatalogue("Skills.xml", error);
+  if (!catalogue) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  compileCosts(*catalogue);
   return catalogue->skillCount > 0 ? 0 : 1;
 }

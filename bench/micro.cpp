@@ -20,6 +20,7 @@
 
 #include "battle/match.h"
 #include "battle/run_battle.h"
+#include "bench_catalogue.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/cost_compiler.h"
 #include "catalogue/japanese_text.h"
@@ -248,16 +249,15 @@ BENCHMARK(BM_Match_ColumnScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 // as a batch of matches plays them: into a memory log, or into a log that
 // goes nowhere and formats nothing. The seed changes with each match.
 void playInProcess(benchmark::State& state, bool keepLog) {
-  auto catalogue = std::make_unique<Catalogue>();
-  setSkillDefaults(*catalogue);
   std::string error;
+  const std::unique_ptr<Catalogue> catalogue =
+      loadBenchCatalogue((kFixtures / "skills-100.xml").string(), error);
   Roster roster;
-  if (!loadSkills((kFixtures / "skills-100.xml").string(), *catalogue, error) ||
+  if (!catalogue ||
       loadRoster((kFixtures / "chara-100.txt").string(), roster, error) != RosterStatus::Loaded) {
     state.SkipWithError(error.c_str());
     return;
   }
-  compileCosts(*catalogue);
   uint32_t seed = kSeed;
   size_t bytes = 0;
   for (auto _ : state) {

@@ -1,9 +1,11 @@
-// Times two commands against each other in alternating pairs (A B A B ...)
-// and prints the median of the pair ratios A/B. Both run in the folder
-// given, with no arguments beyond their own, stdout and stderr going to
-// files there (stdout-a.txt, stderr-a.txt, ...), overwritten on each run.
+// Times commands against each other in alternating rounds (A B A B ...,
+// or A B C ... with --also) and prints the median of the round ratios X/B
+// for every other program X. All run in the folder given, with no arguments
+// beyond their own, stdout and stderr going to files there (stdout-a.txt,
+// stderr-a.txt, ...), overwritten on each run.
 //
 //   bench-pair-timer [--pairs N] [--warmup N] --dir FOLDER --a PROGRAM --b PROGRAM
+//                    [--also PROGRAM]...
 //
 // Wall time is taken with CLOCK_MONOTONIC around posix_spawn and wait4;
 // user + system time comes from wait4. Every run must exit with status 0,
@@ -22,11 +24,15 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace {
+
+// Programs beyond A and B: C to Z.
+constexpr size_t kMaxAlso = 24;
 
 struct Sample {
   double wall = 0;  // seconds
@@ -111,12 +117,46 @@ long parseCount(const char* text, const char* option) {
   return value;
 }
 
+// One program of the rounds and what its runs took.
+struct Timed {
+  Timed(std::string path, std::string tag) : path(std::move(path)), tag(std::move(tag)) {}
+  std::string path;
+  std::string tag;  // a, b, c, ...: the names of its output files
+  std::vector<double> wall, cpu, wallRatio, cpuRatio;  // ratios to program B
+};
+
+// The program's file name with its folder's, which tells two builds apart.
+std::string shortName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t folder = slash == 0 ? std::string::npos : path.rfind('/', slash - 1);
+  return path.substr(folder == std::string::npos ? 0 : folder + 1);
+}
+
+void printTimes(const Timed& t) {
+  auto ms = [](double s) { return s * 1e3; };
+  std::printf("%c %-32s wall median %8.3f ms  (p10 %.3f, p90 %.3f)  cpu median %.3f ms\n",
+              static_cast<char>(t.tag[0] - 'a' + 'A'), shortName(t.path).c_str(),
+              ms(quantile(t.wall, 0.5)), ms(quantile(t.wall, 0.1)), ms(quantile(t.wall, 0.9)),
+              ms(quantile(t.cpu, 0.5)));
+}
+
+void printRatios(const Timed& t) {
+  const char name = static_cast<char>(t.tag[0] - 'a' + 'A');
+  std::printf("ratio %c/B (wall): median %.3f  (p10 %.3f, p90 %.3f)\n", name,
+              quantile(t.wallRatio, 0.5), quantile(t.wallRatio, 0.1), quantile(t.wallRatio, 0.9));
+  if (!t.cpuRatio.empty()) {
+    // rusage counts in coarse steps for runs this short; the wall ratio is the figure.
+    std::printf("ratio %c/B (cpu):  median %.3f\n", name, quantile(t.cpuRatio, 0.5));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long pairs = 200;
   long warmup = 10;
   std::string dir, a, b;
+  std::vector<std::string> also;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) {
@@ -134,20 +174,29 @@ int main(int argc, char** argv) {
       a = value;
     else if (arg == "--b")
       b = value;
+    else if (arg == "--also")
+      also.push_back(value);
     else {
       std::fprintf(stderr, "bench-pair-timer: unknown option %s\n", arg.c_str());
       return 2;
     }
   }
-  if (dir.empty() || a.empty() || b.empty() || pairs < 1) {
+  if (dir.empty() || a.empty() || b.empty() || pairs < 1 || also.size() > kMaxAlso) {
     std::fprintf(stderr,
                  "usage: bench-pair-timer [--pairs N>=1] [--warmup N] --dir FOLDER --a PROGRAM --b "
-                 "PROGRAM\n");
+                 "PROGRAM [--also PROGRAM]... (at most %zu)\n",
+                 kMaxAlso);
     return 2;
   }
-  if (a[0] != '/' || b[0] != '/') {
-    std::fprintf(stderr, "bench-pair-timer: give the programs as absolute paths\n");
-    return 2;
+  std::vector<Timed> programs = {Timed(a, "a"), Timed(b, "b")};
+  for (const std::string& path : also) {
+    programs.emplace_back(path, std::string(1, static_cast<char>('a' + programs.size())));
+  }
+  for (const Timed& t : programs) {
+    if (t.path[0] != '/') {
+      std::fprintf(stderr, "bench-pair-timer: give the programs as absolute paths\n");
+      return 2;
+    }
   }
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "bench-pair-timer: cannot enter %s: %s\n", dir.c_str(),
@@ -155,34 +204,30 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Sample sa, sb;
+  std::vector<Sample> round(programs.size());
   for (long i = 0; i < warmup; ++i) {
-    if (!runOnce(a, "a", sa) || !runOnce(b, "b", sb)) return 1;
+    for (size_t p = 0; p < programs.size(); ++p) {
+      if (!runOnce(programs[p].path, programs[p].tag, round[p])) return 1;
+    }
   }
-  std::vector<double> wallA, wallB, cpuA, cpuB, wallRatio, cpuRatio;
   for (long i = 0; i < pairs; ++i) {
-    if (!runOnce(a, "a", sa) || !runOnce(b, "b", sb)) return 1;
-    wallA.push_back(sa.wall);
-    wallB.push_back(sb.wall);
-    cpuA.push_back(sa.cpu);
-    cpuB.push_back(sb.cpu);
-    wallRatio.push_back(sa.wall / sb.wall);
-    if (sb.cpu > 0) cpuRatio.push_back(sa.cpu / sb.cpu);
+    for (size_t p = 0; p < programs.size(); ++p) {
+      if (!runOnce(programs[p].path, programs[p].tag, round[p])) return 1;
+    }
+    const Sample& base = round[1];
+    for (size_t p = 0; p < programs.size(); ++p) {
+      Timed& t = programs[p];
+      t.wall.push_back(round[p].wall);
+      t.cpu.push_back(round[p].cpu);
+      t.wallRatio.push_back(round[p].wall / base.wall);
+      if (base.cpu > 0) t.cpuRatio.push_back(round[p].cpu / base.cpu);
+    }
   }
 
-  auto ms = [](double s) { return s * 1e3; };
   std::printf("pairs: %ld (after %ld warm-up pairs)\n", pairs, warmup);
-  std::printf("A %-16s wall median %8.3f ms  (p10 %.3f, p90 %.3f)  cpu median %.3f ms\n",
-              a.substr(a.rfind('/') + 1).c_str(), ms(quantile(wallA, 0.5)),
-              ms(quantile(wallA, 0.1)), ms(quantile(wallA, 0.9)), ms(quantile(cpuA, 0.5)));
-  std::printf("B %-16s wall median %8.3f ms  (p10 %.3f, p90 %.3f)  cpu median %.3f ms\n",
-              b.substr(b.rfind('/') + 1).c_str(), ms(quantile(wallB, 0.5)),
-              ms(quantile(wallB, 0.1)), ms(quantile(wallB, 0.9)), ms(quantile(cpuB, 0.5)));
-  std::printf("ratio A/B (wall): median %.3f  (p10 %.3f, p90 %.3f)\n", quantile(wallRatio, 0.5),
-              quantile(wallRatio, 0.1), quantile(wallRatio, 0.9));
-  if (!cpuRatio.empty()) {
-    // rusage counts in coarse steps for runs this short; the wall ratio is the figure.
-    std::printf("ratio A/B (cpu):  median %.3f\n", quantile(cpuRatio, 0.5));
+  for (const Timed& t : programs) printTimes(t);
+  for (const Timed& t : programs) {
+    if (t.tag != "b") printRatios(t);
   }
   return 0;
 }

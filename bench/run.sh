@@ -7,7 +7,9 @@
 #   4. tournament matches per second, one thread and all cores, against one
 #      skill-battle process per match, on the example files and the
 #      100-skill catalogue;
-#   5. the in-process micro-benchmarks (Google Benchmark table).
+#   5. the in-process micro-benchmarks (Google Benchmark table);
+#   6. with valgrind installed, the match's instructions per log line on the
+#      100-skill catalogue (callgrind, memory and none sinks).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
 #
@@ -26,8 +28,7 @@ build="$root/build-bench"
 echo "### Building (Release) into build-bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-pair-timer bench-load-only bench-micro \
-  bench-tournament-rate \
-  >/dev/null
+  bench-tournament-rate bench-match-lines >/dev/null
 
 echo
 echo "### Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)"
@@ -37,7 +38,7 @@ echo "### Whole program vs baseline: example files"
 bench/compare.sh --pairs "$pairs" --build "$build" examples/Skills.xml examples/chara.txt
 
 echo
-echo "### Whole program vs baseline: 100-skill catalogue (target: median ratio <= 1.10)"
+echo "### Whole program vs baseline: 100-skill catalogue (targets: <= 0.5 static build, <= 1.05 shared build)"
 bench/compare.sh --pairs "$pairs" --build "$build" --split \
   bench/fixtures/skills-100.xml bench/fixtures/chara-100.txt
 
@@ -53,7 +54,7 @@ bench/compare.sh --pairs 5 --warmup 1 --build "$build" \
   bench/fixtures/flood/Skills.xml bench/fixtures/flood/chara.txt
 
 echo
-echo "### Worst cases: tax storm, reversal storm, column scan (target: < 2 s; reversal storm < 1 s)"
+echo "### Worst cases: tax storm, reversal storm, column scan (target: < 1 s each)"
 bench/worst_cases.sh --build "$build"
 
 echo
@@ -69,3 +70,16 @@ cp bench/fixtures/chara-100.txt "$rate_dir/chara.txt"
 echo
 echo "### In-process micro-benchmarks"
 "$build/bench/bench-micro" "$@"
+
+if command -v valgrind >/dev/null; then
+  echo
+  echo "### Instructions per log line of the match, 100-skill catalogue (target: <= 300)"
+  for sink in memory none; do
+    out=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='playMatch*' \
+      "$build/bench/bench-match-lines" bench/fixtures/skills-100.xml bench/fixtures/chara-100.txt \
+      --sink "$sink" 2>&1)
+    lines=$(sed -n 's/^matches [0-9]* lines \([0-9]*\).*/\1/p' <<<"$out")
+    instructions=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' <<<"$out")
+    echo "$sink sink: $instructions instructions, $lines lines, $((instructions / lines)) per line"
+  done
+fi

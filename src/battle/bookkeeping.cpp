@@ -9,7 +9,7 @@ void finishAction(Match& match, int user) {
   SkillSlot& slot = activeSkillSlot(self);
   if (match.catalogue.SkillTable[slot.skill].keep == 1) {
     setKept(self, slot, 1);
-    logPrint(match.log, "%s", jp::kKeptLine.sjis);
+    logPrint<jp::kKeptLine>(match.log);
   }
   // Counted before the use is consumed, while activeSlot still names the slot.
   int32_t& count = match.history.counts[user][slot.skill][match.turn - 1];
@@ -25,5 +25,5 @@ void applyPoison(BattleLog& log, Combatant& combatant) {
   if (damage <= 0) return;
   combatant.hp = addClamped(combatant.hp, -static_cast<int64_t>(damage));
   if (combatant.hp <= 0) combatant.defeated = true;
-  logPrint(log, jp::kPoisonLine.sjis, combatant.name, damage);
+  logPrint<jp::kPoisonLine>(log, combatant.name, damage);
 }

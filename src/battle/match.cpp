@@ -19,7 +19,7 @@ static bool eitherDefeated(const Match& match) {
 static void writeResultLine(Match& match) {
   const Combatant& a = match.fighters[0];
   const Combatant& b = match.fighters[1];
-  logPrint(match.log, jp::kResultLine.sjis, a.name, a.hp, b.name, b.hp);
+  logPrint<jp::kResultLine>(match.log, a.name, a.hp, b.name, b.hp);
 }
 
 // One selection cycle: both sides choose, the checks run, then the chosen
@@ -37,7 +37,19 @@ static bool playSelectionCycle(Match& match) {
   checkReflection(match, 0);
   checkReflection(match, 1);
 
-  for (int speedLevel = kFirstSpeedLevel; speedLevel >= kLastSpeedLevel; speedLevel -= kSpeedStep) {
+  // The levels run from the first down, the two passes and the defeat check
+  // at each. At a level where no chosen skill resolves the passes do nothing
+  // and the check finds what the one before it found, so only the levels of
+  // the chosen skills are visited, each found afresh after the one before,
+  // which may have changed what is chosen. A side defeated by the checks
+  // ends the match at the first level.
+  if (eitherDefeated(match)) {
+    ModifierPass(match, kFirstSpeedLevel);
+    EffectPass(match, kFirstSpeedLevel);
+    return false;
+  }
+  for (int speedLevel = nextSpeedLevel(match, kFirstSpeedLevel); speedLevel != kNoSpeedLevel;
+       speedLevel = nextSpeedLevel(match, speedLevel - kSpeedStep)) {
     ModifierPass(match, speedLevel);
     EffectPass(match, speedLevel);
     if (eitherDefeated(match)) return false;
@@ -57,7 +69,7 @@ static bool logHasRoom(Match& match) {
 
 // Plays one turn. Returns false when the match ended during it.
 static bool playTurn(Match& match) {
-  logPrint(match.log, jp::kTurnHeader.sjis, match.turn);
+  logPrint<jp::kTurnHeader>(match.log, match.turn);
   startTurn(match.fighters[0]);
   startTurn(match.fighters[1]);
 
@@ -82,7 +94,7 @@ void playTurns(Match& match) {
     if (!playTurn(match)) break;
   }
   if (match.log.failed) return;
-  logPrint(match.log, "%s", jp::kEndLine.sjis);
+  logPrint<jp::kEndLine>(match.log);
   printStatus(match.log, match.catalogue, match.fighters[0]);
   printStatus(match.log, match.catalogue, match.fighters[1]);
 }

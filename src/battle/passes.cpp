@@ -23,6 +23,21 @@ static bool resolvesAt(const Catalogue& catalogue, Combatant& fighter, int speed
          catalogue.SkillTable[activeSkillSlot(fighter).skill].speed == speedLevel;
 }
 
+static bool isSpeedLevel(int speed) {
+  return speed >= kLastSpeedLevel && speed <= kFirstSpeedLevel &&
+         (speed - kLastSpeedLevel) % kSpeedStep == 0;
+}
+
+int nextSpeedLevel(Match& match, int from) {
+  int next = kNoSpeedLevel;
+  for (Combatant& fighter : match.fighters) {
+    if (fighter.activeSlot == -1) continue;
+    const int speed = match.catalogue.SkillTable[activeSkillSlot(fighter).skill].speed;
+    if (speed <= from && speed > next && isSpeedLevel(speed)) next = speed;
+  }
+  return next;
+}
+
 static bool specialIs(const SkillDef& skill, const jp::Text& key) {
   return sameText(skill.special, key.sjis);
 }
@@ -48,7 +63,7 @@ void EffectPass(Match& match, int speedLevel) {
   for (int user = 0; user < 2; ++user) {
     if (!resolvesAt(match.catalogue, match.fighters[user], speedLevel)) continue;
     const SkillUse use = useOf(match, user);
-    logPrint(match.log, jp::kRemainingRightsLine.sjis, use.user.actionsLeft);
+    logPrint<jp::kRemainingRightsLine>(match.log, use.user.actionsLeft);
     match.anyActed = true;
     // The effects keep the active slot on its skill, wherever they move it.
     SkillFigures& figures = match.figures[user][activeSlotOf(use).skill];

@@ -9,6 +9,13 @@
 void ModifierPass(Match& match, int speedLevel);
 void EffectPass(Match& match, int speedLevel);
 
+// The highest speed level at or below from at which a side's chosen skill
+// resolves as the sides stand now, or kNoSpeedLevel. A skill whose speed is
+// no speed level (above the first, below the last, between two) resolves at
+// none.
+inline constexpr int kNoSpeedLevel = kLastSpeedLevel - kSpeedStep;
+int nextSpeedLevel(Match& match, int from);
+
 // The use side user is resolving: its target is the opponent, or the user
 // itself when its action was reflected.
 SkillUse useOf(Match& match, int user);

@@ -1,30 +1,27 @@
 #include "battle/pre_use.h"
 
-#include "catalogue/elements.h"
+#include <array>
+
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
-#include "catalogue/text.h"
 #include "combatants/damage.h"
 #include "combatants/panel_grid.h"
 
+// The elements of the first cost of each side's chosen action, by side.
+using ChosenCosts = std::array<uint32_t, 2>;
+
 // Tax: for every chosen action whose first cost holds the taxed element, the
 // holder gains option1 hit points and the holder's opponent loses them.
-static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
+static void collectTax(Match& match, int holder, const SkillSlot& tax, const ChosenCosts& costs) {
+  if (tax.taxedElement < 0) return;
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
-  const int32_t amount = taxSkill.option[0];
-  // The element names differ from one another, so at most one is taxed.
-  int taxed = -1;
-  for (int e = 0; e < kElementCount && taxed < 0; ++e) {
-    if (sameText(ElementNames[e], taxSkill.option_element)) taxed = e;
-  }
-  if (taxed < 0) return;
-  for (Combatant& chooser : match.fighters) {
-    if (chooser.activeSlot == -1) continue;
-    if (!firstCostContains(match.catalogue, activeSkillSlot(chooser), taxed)) continue;
-    logPrint(match.log, jp::kTaxGainLine.sjis, owner.name, amount);
+  const int32_t amount = match.catalogue.SkillTable[tax.skill].option[0];
+  for (const uint32_t cost : costs) {
+    if (((cost >> tax.taxedElement) & 1u) == 0) continue;
+    logPrint<jp::kTaxGainLine>(match.log, owner.name, amount);
     owner.hp = addClamped(owner.hp, amount);
-    logPrint(match.log, jp::kTaxLossLine.sjis, opponent.name, amount);
+    logPrint<jp::kTaxLossLine>(match.log, opponent.name, amount);
     opponent.hp = addClamped(opponent.hp, -static_cast<int64_t>(amount));
   }
 }
@@ -32,18 +29,27 @@ static void collectTax(Match& match, int holder, const SkillDef& taxSkill) {
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
-  if (owner.keptTriggers == 0) return;
-  // Triggers change hit points and the opponent's panels, never this list.
-  // They fire in list order; a slot's trigger was read from its skill when
-  // the slot was made.
-  for (const SkillSlot& slot : owner.slots) {
-    if (slot.kept != 1 || slot.trigger == Trigger::None) continue;
+  if (owner.keptSlots.empty()) return;
+  // The chosen actions stay as they are while the triggers fire.
+  ChosenCosts costs = {};
+  for (size_t side = 0; side < costs.size(); ++side) {
+    Combatant& chooser = match.fighters[side];
+    if (chooser.activeSlot != -1) {
+      costs[side] = firstCostElements(match.catalogue, activeSkillSlot(chooser));
+    }
+  }
+  // The maintained triggers fire in list order. They change hit points and
+  // the opponent's panels, never this list, so its positions hold for the
+  // whole walk; a slot's trigger was read from its skill when it was made.
+  for (const int32_t position : owner.keptSlots) {
+    const SkillSlot& slot = owner.slots[static_cast<size_t>(position)];
+    if (slot.trigger == Trigger::None) continue;
     if (slot.trigger == Trigger::Pitfall) {
       if (opponent.activeSlot == -1) continue;
-      logPrint(match.log, jp::kPitfallLine.sjis, opponent.name);
+      logPrint<jp::kPitfallLine>(match.log, opponent.name);
       whitenUsedPanels(match.catalogue, opponent, match.turn);
     } else {
-      collectTax(match, holder, match.catalogue.SkillTable[slot.skill]);
+      collectTax(match, holder, slot, costs);
     }
   }
 }
@@ -62,11 +68,11 @@ void checkReflection(Match& match, int user) {
   if (match.catalogue.SkillTable[activeSkillSlot(self).skill].breflect != 1) return;
   --opponent.mirrors;
   self.reflected = true;
-  logPrint(match.log, jp::kReflectionLine.sjis, opponent.name);
+  logPrint<jp::kReflectionLine>(match.log, opponent.name);
 }
 
 void announceUse(Match& match, int user) {
   Combatant& self = match.fighters[user];
-  logPrint(match.log, jp::kUseLine.sjis, self.name,
-           match.catalogue.SkillTable[activeSkillSlot(self).skill].name);
+  logPrint<jp::kUseLine>(match.log, self.name,
+                         match.catalogue.SkillTable[activeSkillSlot(self).skill].name);
 }

@@ -29,10 +29,8 @@ static int payingAlternative(const Combatant& combatant, const SkillDef& skill, 
 
 // The last maintained slot behind slot i, or -1.
 static int lastKeptBehind(const Combatant& combatant, int i) {
-  for (int j = static_cast<int>(combatant.slots.size()) - 1; j > i; --j) {
-    if (combatant.slots[static_cast<size_t>(j)].kept == 1) return j;
-  }
-  return -1;
+  const std::vector<int32_t>& kept = combatant.keptSlots;
+  return !kept.empty() && kept.back() > i ? kept.back() : -1;
 }
 
 void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {
@@ -40,8 +38,9 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
     combatant.activeSlot = -1;
     int chosen = -1;
     int alternative = 0;
+    // The alternative of a slot looked at and not chosen is 0.
+    if (!combatant.slots.empty()) combatant.costAlternative = 0;
     for (size_t i = 0; i < combatant.slots.size(); ++i) {
-      combatant.costAlternative = 0;
       const SkillSlot& slot = combatant.slots[i];
       if (slot.usedThisTurn >= slot.usesPerTurn || slot.kept == 1) continue;
       alternative = payingAlternative(combatant, catalogue.SkillTable[slot.skill], turn);
@@ -71,8 +70,7 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
     SkillSlot& freed = combatant.slots[static_cast<size_t>(released)];
     setKept(combatant, freed, 0);
     combatant.actionsLeft = addClamped(combatant.actionsLeft, 1);
-    logPrint(log, jp::kNotEnoughRights.sjis, catalogue.SkillTable[slot.skill].name);
-    logPrint(log, jp::kReleasedForRights.sjis, combatant.name,
-             catalogue.SkillTable[freed.skill].name);
+    logPrint<jp::kNotEnoughRights>(log, catalogue.SkillTable[slot.skill].name);
+    logPrint<jp::kReleasedForRights>(log, combatant.name, catalogue.SkillTable[freed.skill].name);
   }
 }

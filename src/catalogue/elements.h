@@ -20,6 +20,9 @@ inline constexpr const char* ElementNames[kElementCount] = {
 // names nothing.
 int elementCode(const char* token);
 
+// True when code is one of the element codes.
+inline constexpr bool isElement(int code) { return code >= 0 && code < kElementCount; }
+
 // True when the two bytes at token equal the two bytes of key.
 inline bool sameToken(const char* token, const char* key) {
   return token[0] == key[0] && token[1] == key[1];

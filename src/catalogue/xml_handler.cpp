@@ -72,7 +72,8 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
     bounds.addText(length);
     // The parser's buffer holds no NUL (XML text cannot), so copying length
     // units gives the same string as copying up to its terminating NUL.
-    std::vector<XMLCh> copy(chars, chars + length);
+    std::vector<XMLCh>& copy = textCopy;
+    copy.assign(chars, chars + length);
     copy.push_back(0);
     XMLString::trim(copy.data());
     std::unique_ptr<char[]> text(toShiftJis(transcoder, copy.data()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -57,4 +58,5 @@ class XMLHandler : public xercesc::DefaultHandler {
   DocumentBounds bounds;
   uint64_t lastLine = 0;
   uint64_t lastColumn = 0;
+  std::vector<XMLCh> textCopy;  // one buffer for every text piece, so a piece allocates nothing
 };

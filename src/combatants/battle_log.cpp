@@ -1,6 +1,5 @@
 #include "combatants/battle_log.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 
@@ -9,12 +8,14 @@ namespace {
 // Pending output is handed to the file once it reaches this size.
 constexpr size_t kFlushBytes = 64 * 1024;
 
-// Messages needing more than %s, %d and %% go through vsnprintf; most
-// such messages are short, longer ones are formatted on the heap.
-constexpr size_t kStackMessageSize = 512;
-
 // Room for a formatted integer: sign and ten digits.
 constexpr size_t kIntegerBytes = 11;
+
+// The two digits of every number from 0 to 99, in order.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 void flush(BattleLog& log) {
   if (log.used == 0) return;
@@ -26,111 +27,107 @@ void flush(BattleLog& log) {
   log.used = 0;
 }
 
-int64_t lineFeedsIn(const char* format) {
-  int64_t count = 0;
-  for (const char* p = std::strchr(format, '\n'); p != nullptr; p = std::strchr(p + 1, '\n')) {
-    ++count;
-  }
-  return count;
-}
-
-// Makes room for bytes more bytes of pending output.
-char* room(BattleLog& log, size_t bytes) {
-  if (log.used + bytes > log.pending.size()) {
-    flush(log);
-    if (bytes > log.pending.size()) log.pending.resize(bytes);
-  }
-  return log.pending.data() + log.used;
-}
-
-// The log is opened in binary mode, so the line ends of the file are made
-// here: every LF is written as CR LF, every other byte as it is.
-void append(BattleLog& log, const char* text, size_t length) {
-  char* out = room(log, 2 * length);
-  char* const start = out;
-  const char* const end = text + length;
-  while (text < end) {
-    const char* lineFeed = static_cast<const char*>(std::memchr(text, '\n', end - text));
-    const char* stop = lineFeed == nullptr ? end : lineFeed;
-    std::memcpy(out, text, static_cast<size_t>(stop - text));
-    out += stop - text;
-    if (lineFeed == nullptr) break;
-    *out++ = '\r';
-    *out++ = '\n';
-    text = lineFeed + 1;
-  }
-  log.used += static_cast<size_t>(out - start);
-}
-
-void appendInteger(BattleLog& log, int value) {
-  char digits[kIntegerBytes];
-  char* p = digits + sizeof digits;
-  // Work on the magnitude in 64 bits so that the most negative value is safe.
-  int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--p = '-';
-  append(log, p, static_cast<size_t>(digits + sizeof digits - p));
-}
-
-// True when the format uses only the conversions the fast path knows.
-bool onlySimpleConversions(const char* format) {
-  for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p + 2, '%')) {
-    if (p[1] != 's' && p[1] != 'd' && p[1] != '%') return false;
-  }
-  return true;
-}
-
-void appendSimple(BattleLog& log, const char* format, va_list args) {
-  const char* p = format;
-  for (;;) {
-    const char* percent = std::strchr(p, '%');
-    if (percent == nullptr) {
-      append(log, p, std::strlen(p));
-      return;
-    }
-    append(log, p, static_cast<size_t>(percent - p));
-    p = percent;
-    switch (p[1]) {
-      case 's': {
-        const char* text = va_arg(args, const char*);
-        append(log, text, std::strlen(text));
-        break;
-      }
-      case 'd':
-        appendInteger(log, va_arg(args, int));
-        break;
-      default:
-        append(log, "%", 1);
-        break;
-    }
-    p += 2;
-  }
-}
-
-void appendFormatted(BattleLog& log, const char* format, va_list args) {
-  char stackBuffer[kStackMessageSize];
-  va_list retry;
-  va_copy(retry, args);
-  const int length = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, args);
-  if (length < 0) {
-    log.failed = true;
-  } else if (static_cast<size_t>(length) < sizeof stackBuffer) {
-    append(log, stackBuffer, static_cast<size_t>(length));
+// Copies length bytes, reading none beyond them: short texts (names, most
+// of them) as two overlapping blocks of fixed size, without a library call.
+inline void copyExactly(char* out, const char* text, size_t length) {
+  if (length >= 16 && length <= 32) {
+    std::memcpy(out, text, 16);
+    std::memcpy(out + length - 16, text + length - 16, 16);
+  } else if (length >= 8 && length < 16) {
+    std::memcpy(out, text, 8);
+    std::memcpy(out + length - 8, text + length - 8, 8);
+  } else if (length >= 4 && length < 8) {
+    std::memcpy(out, text, 4);
+    std::memcpy(out + length - 4, text + length - 4, 4);
+  } else if (length < 4) {
+    for (size_t i = 0; i < length; ++i) out[i] = text[i];
   } else {
-    std::string heapBuffer(static_cast<size_t>(length), '\0');
-    if (std::vsnprintf(heapBuffer.data(), heapBuffer.size() + 1, format, retry) != length) {
-      log.failed = true;
-    } else {
-      append(log, heapBuffer.data(), heapBuffer.size());
-    }
+    std::memcpy(out, text, length);
   }
-  va_end(retry);
 }
 
 }  // namespace
+
+// The log is opened in binary mode, so the line ends of the file are made
+// here: every LF of a text is written as CR LF, and counted, every other
+// byte as it is.
+void log_writing::appendText(BattleLog& log, const char* text) {
+  // One pass finds the end of a text and its first line feed, whichever
+  // comes first; most texts (names) have none.
+  const char* stop = strchrnul(text, '\n');
+  if (*stop == '\0') {
+    const size_t length = static_cast<size_t>(stop - text);
+    copyExactly(room(log, length), text, length);
+    log.used += length;
+    return;
+  }
+  for (;;) {
+    const size_t length = static_cast<size_t>(stop - text);
+    char* out = room(log, length + 2);
+    std::memcpy(out, text, length);
+    log.used += length;
+    if (*stop == '\0') return;
+    out[length] = '\r';
+    out[length + 1] = '\n';
+    log.used += 2;
+    ++log.lines;
+    text = stop + 1;
+    stop = strchrnul(text, '\n');
+  }
+}
+
+void log_writing::appendInteger(BattleLog& log, int32_t value) {
+  // The digits end a chunk into the buffer, so a whole chunk can be copied
+  // from the first of them.
+  char digits[2 * kLogCopyChunk];
+  char* const end = digits + kLogCopyChunk;
+  char* p = end;
+  // The magnitude in 32 unsigned bits holds that of the most negative value
+  // too. Two digits at a time, from the table of the pairs 00 to 99.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  while (magnitude >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (magnitude % 100), 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
+  } else {
+    *--p = static_cast<char>('0' + magnitude);
+  }
+  if (value < 0) *--p = '-';
+  const size_t length = static_cast<size_t>(end - p);
+  std::memcpy(room(log, kIntegerBytes), p, kLogCopyChunk);
+  log.used += length;
+}
+
+void log_writing::makeRoom(BattleLog& log, size_t bytes) {
+  flush(log);
+  if (bytes + kSlack > log.pending.size()) log.pending.resize(bytes + kSlack);
+}
+
+int64_t lineFeedsIn(const char* text) {
+  int64_t count = 0;
+  for (const char* p = strchrnul(text, '\n'); *p != '\0'; p = strchrnul(p + 1, '\n')) ++count;
+  return count;
+}
+
+void logString(BattleLog& log, const char* text) {
+  if (log.kind == LogKind::None || !log_writing::writable(log)) {
+    log.lines += lineFeedsIn(text);
+    return;
+  }
+  log_writing::appendText(log, text);
+}
+
+void logMadeString(BattleLog& log, const char* text, int64_t lines) {
+  if (log.kind == LogKind::None) {
+    log.lines += lines;
+    return;
+  }
+  logString(log, text);
+}
 
 bool openBattleLog(BattleLog& log, const std::string& path) {
   log.kind = LogKind::File;
@@ -149,21 +146,6 @@ void openMemoryLog(BattleLog& log) {
   log.pending.assign(kFlushBytes, '\0');
   log.used = 0;
   log.lines = 0;
-}
-
-void logPrint(BattleLog& log, const char* format, ...) {
-  log.lines += lineFeedsIn(format);
-  if (log.kind == LogKind::None) return;
-  if (log.kind == LogKind::File && !log.file.isOpen()) log.failed = true;
-  if (log.failed) return;
-  va_list args;
-  va_start(args, format);
-  if (onlySimpleConversions(format)) {
-    appendSimple(log, format, args);
-  } else {
-    appendFormatted(log, format, args);
-  }
-  va_end(args);
 }
 
 bool closeBattleLog(BattleLog& log) {

@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "catalogue/japanese_text.h"
 #include "combatants/log_file.h"
+#include "combatants/log_format.h"
 
 // Where the log of one match goes.
 //   File:   resultia.txt or any path: the bytes gathered in memory and handed
@@ -27,9 +31,9 @@ struct BattleLog {
   bool failed = false;
   std::vector<char> pending;  // bytes not yet handed on
   size_t used = 0;            // bytes of pending in use
-  // The line feeds in the formats of every message so far, never those in
-  // its arguments: a count that does not depend on formatting, so that it is
-  // the same wherever the log goes, a log that goes nowhere included.
+  // The line feeds of every message so far, those of its texts included:
+  // the lines of the log as written, counted the same wherever it goes, a
+  // log that goes nowhere included.
   int64_t lines = 0;
 };
 
@@ -43,8 +47,97 @@ void openMemoryLog(BattleLog& log);
 // True unless the log goes nowhere: whether text for it is worth making.
 inline bool formatsText(const BattleLog& log) { return log.kind != LogKind::None; }
 
-// Writes one printf-style message.
-void logPrint(BattleLog& log, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// One argument of a message, as its conversion reads it.
+union LogArgument {
+  const char* text;  // %s
+  int32_t number;    // %d
+};
+inline LogArgument logArgument(const char* text) { return LogArgument{.text = text}; }
+inline LogArgument logArgument(int32_t number) { return LogArgument{.number = number}; }
+
+// The line feeds of a text.
+int64_t lineFeedsIn(const char* text);
+inline int64_t lineFeedsOf(const char* text) { return lineFeedsIn(text); }
+inline int64_t lineFeedsOf(int32_t) { return 0; }
+
+// The parts of writing a message that logPrint puts together; not for other
+// callers.
+namespace log_writing {
+
+// Beyond the bytes asked for, room() leaves this many more, so that a copy
+// in whole chunks may write past its end.
+inline constexpr size_t kSlack = kLogCopyChunk;
+
+// Hands on what is pending and makes the buffer hold bytes + kSlack.
+void makeRoom(BattleLog& log, size_t bytes);
+
+// Where the next bytes go, with room for bytes more and kSlack after them.
+inline char* room(BattleLog& log, size_t bytes) {
+  if (log.used + bytes + kSlack > log.pending.size()) makeRoom(log, bytes);
+  return log.pending.data() + log.used;
+}
+
+// Whether a message may be written now; a file log that is not open fails.
+inline bool writable(BattleLog& log) {
+  if (log.kind == LogKind::File && !log.file.isOpen()) log.failed = true;
+  return !log.failed;
+}
+
+// A text, its line feeds as CR LF and counted; an integer's digits.
+void appendText(BattleLog& log, const char* text);
+void appendInteger(BattleLog& log, int32_t value);
+
+// Piece number piece of the format, then the argument of its conversion:
+// the piece is a copy of a length known when the program is compiled.
+template <const LogFormat& format, size_t piece>
+inline void writePiece(BattleLog& log, const LogArgument* arguments) {
+  constexpr size_t start = piece == 0 ? 0 : format.pieceEnds[piece - 1];
+  constexpr size_t length = format.pieceEnds[piece] - start;
+  if constexpr (length > 0) {
+    std::memcpy(room(log, length), format.bytes + start, length);
+    log.used += length;
+  }
+  if constexpr (piece < static_cast<size_t>(format.conversionCount)) {
+    if constexpr (format.conversions[piece] == 's') {
+      appendText(log, arguments[piece].text);
+    } else {
+      appendInteger(log, arguments[piece].number);
+    }
+  }
+}
+
+template <const LogFormat& format, size_t... pieces>
+inline void writePieces(BattleLog& log, const LogArgument* arguments,
+                        std::index_sequence<pieces...>) {
+  (writePiece<format, pieces>(log, arguments), ...);
+}
+
+}  // namespace log_writing
+
+// Writes one message: the text's format with its %s and %d filled in, e.g.
+//   logPrint<jp::kTurnHeader>(log, turn);
+// A log that goes nowhere formats nothing and only counts the line feeds.
+template <const jp::Text& text, typename... Args>
+inline void logPrint(BattleLog& log, Args... args) {
+  static constexpr const LogFormat& format = kPreparedFormat<text>;
+  static_assert(format.accepts<Args...>(), "the arguments do not fit the format's %s and %d");
+  log.lines += format.lines;
+  if (log.kind == LogKind::None || !log_writing::writable(log)) {
+    log.lines += (int64_t{0} + ... + lineFeedsOf(args));
+    return;
+  }
+  const LogArgument arguments[sizeof...(Args) + 1] = {logArgument(args)..., LogArgument{}};
+  log_writing::writePieces<format>(
+      log, arguments, std::make_index_sequence<static_cast<size_t>(format.conversionCount) + 1>{});
+}
+
+// Writes a text as it is.
+void logString(BattleLog& log, const char* text);
+
+// Writes a text its caller made and knows to hold exactly lines line feeds:
+// a log that goes nowhere counts them without the text, so for such a log
+// the text need not be made at all.
+void logMadeString(BattleLog& log, const char* text, int64_t lines);
 
 // Hands on what is pending; a file log is then closed and put in place. False
 // when any write or the close failed; the earlier log at the path is then

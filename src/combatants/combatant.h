@@ -27,6 +27,7 @@ struct SkillSlot {
   int32_t cureAmount = 0;  // working amounts of the current use
   int32_t damageAmount = 0;
   Trigger trigger = Trigger::None;
+  int32_t taxedElement = -1;  // a tax's element (its whole option_element), or -1
 };
 
 // A row of panels, one Element code per column.
@@ -44,7 +45,10 @@ struct Combatant {
   int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
   std::vector<SkillSlot> slots;
-  int32_t keptTriggers = 0;  // maintained slots with a trigger, kept by skill_list.h
+  // Positions of the maintained slots (kept 1), in list order: kept up to
+  // date by skill_list.h through every change of the list, so that what
+  // looks at maintained slots only need not walk the whole list.
+  std::vector<int32_t> keptSlots;
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;

@@ -6,26 +6,29 @@
 int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t damage) {
   // Rounding happens after each maintained slot, in list order, so two slots of
   // prevent 50 turn 10 points into 5 and then 2, not 2.5.
-  for (const SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 1) damage = percentOf(damage, catalogue.SkillTable[slot.skill].prevent);
+  for (const int32_t position : combatant.keptSlots) {
+    const SkillSlot& slot = combatant.slots[static_cast<size_t>(position)];
+    damage = percentOf(damage, catalogue.SkillTable[slot.skill].prevent);
   }
   combatant.hp = addClamped(combatant.hp, -static_cast<int64_t>(damage));
   if (combatant.hp <= 0) combatant.defeated = true;
   return damage;
 }
 
-bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int element) {
+uint32_t firstCostElements(const Catalogue& catalogue, const SkillSlot& slot) {
   const SkillDef& skill = catalogue.SkillTable[slot.skill];
   // Only the first cost counts, whichever alternative paid for the use.
+  uint32_t elements = 0;
   for (int32_t i = 0; i < skill.level && i < kTextSize; ++i) {
-    if (skill.costCodes[0][i] == element) return true;
+    if (isElement(skill.costCodes[0][i])) elements |= 1u << skill.costCodes[0][i];
   }
-  return false;
+  return elements;
 }
 
 bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element) {
-  for (const SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 1 && catalogue.SkillTable[slot.skill].protection[element] >= 1) return true;
+  for (const int32_t position : combatant.keptSlots) {
+    const SkillSlot& slot = combatant.slots[static_cast<size_t>(position)];
+    if (catalogue.SkillTable[slot.skill].protection[element] >= 1) return true;
   }
   return false;
 }

@@ -3,14 +3,21 @@
 #include <cstdint>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/elements.h"
 #include "combatants/combatant.h"
 
 // Applies damage after every maintained slot let its prevent percent
 // through, in list order. Returns the damage taken.
 int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t damage);
 
+// The elements among the first level codes of the slot's first cost, as a
+// set of bits: bit e for element e.
+uint32_t firstCostElements(const Catalogue& catalogue, const SkillSlot& slot);
+
 // True when element is among the first level codes of the slot's first cost.
-bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int element);
+inline bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int element) {
+  return isElement(element) && ((firstCostElements(catalogue, slot) >> element) & 1u) != 0;
+}
 
 // True when a maintained slot of the combatant protects against element.
 bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element);

@@ -6,8 +6,6 @@
 // before the first or after the last do not exist and hold no panel.
 static bool columnExists(int column) { return column >= 0 && column < kColumns; }
 
-static bool isElement(int element) { return element >= 0 && element < kElementCount; }
-
 // Counts only panels that show an element; a code outside them matches no
 // cost and no lookup, so it needs no count.
 static void countPanel(Combatant& combatant, int column, int element, int32_t delta) {
@@ -40,11 +38,6 @@ void drawPanels(Combatant& combatant, PanelGenerator& generator) {
     for (int c = 0; c < kColumns; ++c) row[c] = generator.next() % kElementCount;
     addPanelRow(combatant, row);
   }
-}
-
-int countPanels(const Combatant& combatant, int element, int n) {
-  if (n < 1 || n > kColumns || !isElement(element)) return 0;  // no such column or element
-  return combatant.panelCounts[n - 1][element];
 }
 
 // The first row whose panel in column shows element (or, with same false, any

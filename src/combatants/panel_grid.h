@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/elements.h"
 #include "combatants/combatant.h"
 #include "combatants/panel_generator.h"
 
@@ -26,7 +27,10 @@ void drawPanels(Combatant& combatant, PanelGenerator& generator);
 
 // Rows whose panel in the column of turn n (column n - 1) equals element.
 // A column outside the grid counts 0. Constant time, whatever the rows.
-int countPanels(const Combatant& combatant, int element, int n);
+inline int countPanels(const Combatant& combatant, int element, int n) {
+  if (n < 1 || n > kColumns || !isElement(element)) return 0;  // no such column or element
+  return combatant.panelCounts[n - 1][element];
+}
 
 // Turns the first panel of the column after turn's that is not the named
 // element into it. Returns the code the panel had, or -1 when nothing changed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/saturating.h"
 #include "catalogue/text.h"
@@ -19,12 +20,23 @@ SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill) {
   slot.usesPerTurn = catalogue.SkillTable[skill].maxuse;
   slot.usesLeft = catalogue.SkillTable[skill].limited;
   slot.trigger = triggerOf(catalogue.SkillTable[skill]);
+  if (slot.trigger == Trigger::Tax) {
+    // The element names differ from one another, so at most one is taxed.
+    for (int e = 0; e < kElementCount && slot.taxedElement < 0; ++e) {
+      if (sameText(ElementNames[e], catalogue.SkillTable[skill].option_element)) {
+        slot.taxedElement = e;
+      }
+    }
+  }
   return slot;
 }
 
-// Compares at most two bytes, stopping at a NUL, as the index lookup does.
+// Compares at most two bytes, stopping at a NUL, as the index lookup does
+// (strncmp over kShortnameBytes, written out: it runs for every token and
+// every skill).
 static bool sameShortnameEntry(const char* token, const char* entry) {
-  return std::strncmp(token, entry, kShortnameBytes) == 0;
+  static_assert(kShortnameBytes == 2);
+  return token[0] == entry[0] && (token[0] == '\0' || token[1] == entry[1]);
 }
 
 void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
@@ -61,20 +73,38 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
     if (std::strcmp(catalogue.SkillTable[j].shortname, token) != 0) continue;
     combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, j));
     combatant.activeSlot = addClamped(combatant.activeSlot, 1);
+    for (int32_t& position : combatant.keptSlots) ++position;
     return j;
   }
   return -1;
 }
 
-// What slot adds to the count of maintained trigger slots.
-static int32_t triggerWeight(const SkillSlot& slot) {
-  return slot.kept == 1 && slot.trigger != Trigger::None ? 1 : 0;
+// The slot at index leaves the list: its position goes from keptSlots,
+// those behind it move up by one.
+static void forgetPosition(Combatant& combatant, int32_t index) {
+  std::vector<int32_t>& positions = combatant.keptSlots;
+  positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
+  for (int32_t& position : positions) {
+    if (position > index) --position;
+  }
 }
 
 void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
-  combatant.keptTriggers -= triggerWeight(slot);
   slot.kept = kept;
-  combatant.keptTriggers += triggerWeight(slot);
+  std::vector<int32_t>& positions = combatant.keptSlots;
+  const int32_t index = static_cast<int32_t>(&slot - combatant.slots.data());
+  const auto at = std::lower_bound(positions.begin(), positions.end(), index);
+  const bool listed = at != positions.end() && *at == index;
+  if (kept == 1 && !listed) positions.insert(at, index);
+  if (kept != 1 && listed) positions.erase(at);
+}
+
+void reverseSlots(Combatant& combatant) {
+  std::reverse(combatant.slots.begin(), combatant.slots.end());
+  const int32_t last = static_cast<int32_t>(combatant.slots.size()) - 1;
+  if (combatant.activeSlot != -1) combatant.activeSlot = last - combatant.activeSlot;
+  std::reverse(combatant.keptSlots.begin(), combatant.keptSlots.end());
+  for (int32_t& position : combatant.keptSlots) position = last - position;
 }
 
 void consumeUse(Combatant& combatant) {
@@ -85,17 +115,16 @@ void consumeUse(Combatant& combatant) {
 }
 
 void eraseActiveSlot(Combatant& combatant) {
-  combatant.keptTriggers -= triggerWeight(activeSkillSlot(combatant));  // also the bounds test
+  activeSkillSlot(combatant);  // the bounds test
+  forgetPosition(combatant, combatant.activeSlot);
   combatant.slots.erase(combatant.slots.begin() + combatant.activeSlot);
 }
 
 bool releaseFirstKept(Combatant& combatant) {
-  auto kept = std::find_if(combatant.slots.begin(), combatant.slots.end(),
-                           [](const SkillSlot& slot) { return slot.kept == 1; });
-  if (kept == combatant.slots.end()) return false;
-  const int32_t index = static_cast<int32_t>(kept - combatant.slots.begin());
-  combatant.keptTriggers -= triggerWeight(*kept);
-  combatant.slots.erase(kept);
+  if (combatant.keptSlots.empty()) return false;
+  const int32_t index = combatant.keptSlots.front();
+  forgetPosition(combatant, index);
+  combatant.slots.erase(combatant.slots.begin() + index);
   if (combatant.activeSlot > index) --combatant.activeSlot;
   return true;
 }

@@ -16,9 +16,16 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
 // skill's catalogue index, or -1 when no skill matches or the list is full.
 int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* token);
 
-// Marks slot, one of the combatant's, maintained (kept 1) or not; keeps the
-// count of maintained trigger slots that lets a cycle skip the trigger scan.
+// Every change of a slot list goes through the functions below (or adds
+// unmaintained slots at its end), which keep keptSlots on the positions of
+// the maintained slots.
+
+// Marks slot, one of the combatant's, maintained (kept 1) or not. Also
+// records a slot whose kept was set by hand: setKept(c, slot, slot.kept).
 void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept);
+
+// Reverses the slot list; activeSlot follows the slot it designated.
+void reverseSlots(Combatant& combatant);
 
 // Counts one use of the active slot; a slot whose last use this was goes.
 void consumeUse(Combatant& combatant);

@@ -4,20 +4,19 @@
 #include "catalogue/japanese_text.h"
 
 void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& combatant) {
-  logPrint(log, jp::kStatusName.sjis, combatant.name);
-  logPrint(log, jp::kStatusHp.sjis, combatant.hp, combatant.maxHp);
-  logPrint(log, jp::kStatusMovesSense.sjis, combatant.moves, combatant.sense);
-  logPrint(log, "%s", jp::kStatusSkills.sjis);
+  logPrint<jp::kStatusName>(log, combatant.name);
+  logPrint<jp::kStatusHp>(log, combatant.hp, combatant.maxHp);
+  logPrint<jp::kStatusMovesSense>(log, combatant.moves, combatant.sense);
+  logPrint<jp::kStatusSkills>(log);
   for (const SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 1) logPrint(log, "[");
-    logPrint(log, "%s", catalogue.SkillTable[slot.skill].name);
-    for (int32_t i = 0; i < slot.poison; ++i) logPrint(log, "%s", jp::kStatusPoisonMark.sjis);
-    if (slot.kept == 1) logPrint(log, "]");
-    logPrint(log, "\n");
+    if (slot.kept == 1) logString(log, "[");
+    logString(log, catalogue.SkillTable[slot.skill].name);
+    for (int32_t i = 0; i < slot.poison; ++i) logPrint<jp::kStatusPoisonMark>(log);
+    if (slot.kept == 1) logString(log, "]");
+    logString(log, "\n");
   }
   // One line of 50 two-byte names per row, column 0 first; made only for a
-  // log that keeps text. A row goes out as text, line feed included, so it
-  // adds nothing to the log's line count.
+  // log that keeps text, and counted as one line by every log.
   char line[kColumns * kElementNameBytes + 2] = "";
   for (const PanelRow& row : combatant.panelRows) {
     if (formatsText(log)) {
@@ -29,9 +28,9 @@ void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& co
       *out++ = '\n';
       *out = '\0';
     }
-    logPrint(log, "%s", line);
+    logMadeString(log, line, 1);
   }
-  for (int32_t i = 0; i < combatant.rumors; ++i) logPrint(log, "%s", jp::kStatusRumorMark.sjis);
-  for (int32_t i = 0; i < combatant.mirrors; ++i) logPrint(log, "%s", jp::kStatusMirrorMark.sjis);
-  logPrint(log, "\n\n");
+  for (int32_t i = 0; i < combatant.rumors; ++i) logPrint<jp::kStatusRumorMark>(log);
+  for (int32_t i = 0; i < combatant.mirrors; ++i) logPrint<jp::kStatusMirrorMark>(log);
+  logString(log, "\n\n");
 }

@@ -12,9 +12,9 @@ void Alchemy(const SkillUse& use) {
     const TwoByteToken token = twoByteTokenAt(activeSkillOf(use).alchemy, p);
     const int had = convertPanel(use.user, token.bytes, use.turn);
     if (had == -1) {
-      logPrint(use.log, jp::kNoOtherPanelLine.sjis, token.bytes);
+      logPrint<jp::kNoOtherPanelLine>(use.log, token.bytes);
     } else {
-      logPrint(use.log, jp::kConvertedLine.sjis, ElementNames[had], token.bytes);
+      logPrint<jp::kConvertedLine>(use.log, ElementNames[had], token.bytes);
     }
   }
 }

@@ -12,17 +12,18 @@ int32_t Cure(const SkillUse& use) {
   if (after > self.maxHp) after = self.maxHp;
   // The line shows what was gained, not what the skill offered.
   const int32_t gained = clamp32(static_cast<int64_t>(after) - before);
-  logPrint(use.log, jp::kCuredLine.sjis, gained);
+  logPrint<jp::kCuredLine>(use.log, gained);
   self.hp = after;
   return gained;
 }
 
 void ResistanceTest(const SkillUse& use) {
   SkillSlot& slot = activeSlotOf(use);
+  const uint32_t cost = firstCostElements(use.catalogue, slot);
   for (int e = 0; e < kElementCount; ++e) {
-    if (firstCostContains(use.catalogue, slot, e) && keptProtects(use.catalogue, use.target, e)) {
+    if (((cost >> e) & 1u) != 0 && keptProtects(use.catalogue, use.target, e)) {
       slot.damageAmount = 0;
-      logPrint(use.log, jp::kResistedLine.sjis, use.target.name);
+      logPrint<jp::kResistedLine>(use.log, use.target.name);
     }
   }
 }
@@ -32,6 +33,6 @@ int64_t Damage(const SkillUse& use) {
   if (amount == 0) return 0;
   const int32_t before = use.target.hp;
   const int32_t dealt = takeDamage(use.catalogue, use.target, amount);
-  logPrint(use.log, jp::kDamageLine.sjis, use.target.name, dealt);
+  logPrint<jp::kDamageLine>(use.log, use.target.name, dealt);
   return static_cast<int64_t>(before) - use.target.hp;
 }

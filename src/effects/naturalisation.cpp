@@ -13,11 +13,11 @@ void Naturalisation(const SkillUse& use) {
     if (!sameText(skill.option_element, ElementNames[e])) continue;
     const int whitened = whitenPanelOf(use.target, e, use.turn);
     if (whitened > 0) {
-      logPrint(use.log, jp::kNaturalisedLine.sjis, use.target.name, skill.option_element);
+      logPrint<jp::kNaturalisedLine>(use.log, use.target.name, skill.option_element);
       slot.damageAmount =
           clamp32(slot.damageAmount + static_cast<int64_t>(skill.option[0]) * whitened);
     } else {
-      logPrint(use.log, jp::kNoPanelLine.sjis, skill.option_element);
+      logPrint<jp::kNoPanelLine>(use.log, skill.option_element);
     }
   }
 }

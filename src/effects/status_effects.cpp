@@ -21,23 +21,15 @@ void BuffStep(const SkillUse& use) {
   for (size_t p = 0; p < length; p += 2) {
     if (keyAt(buff, p, jp::kHasteKey)) {
       self.moves = addClamped(self.moves, 1);
-      logPrint(use.log, jp::kHastedLine.sjis, self.name);
+      logPrint<jp::kHastedLine>(use.log, self.name);
     } else if (keyAt(buff, p, jp::kFullRecoveryKey)) {
       self.hp = self.maxHp;  // defeated stays as it is
-      logPrint(use.log, jp::kFullyRecoveredLine.sjis, self.name);
+      logPrint<jp::kFullyRecoveredLine>(use.log, self.name);
     } else if (keyAt(buff, p, jp::kMirrorKey)) {
       self.mirrors = addClamped(self.mirrors, 1);
     } else if (keyAt(buff, p, jp::kRumorKey)) {
       self.rumors = addClamped(self.rumors, 1);
     }
-  }
-}
-
-// Reverses the slot list; activeSlot follows the slot it designated.
-static void reverseSlots(Combatant& combatant) {
-  std::reverse(combatant.slots.begin(), combatant.slots.end());
-  if (combatant.activeSlot != -1) {
-    combatant.activeSlot = static_cast<int32_t>(combatant.slots.size()) - 1 - combatant.activeSlot;
   }
 }
 
@@ -60,22 +52,22 @@ void DebuffStep(const SkillUse& use) {
     if (keyAt(debuff, p, jp::kDispelKey) || keyAt(debuff, p, jp::kEnvenomKey)) settleReversals();
     if (keyAt(debuff, p, jp::kConfuseKey)) {
       target.actionDebt = addClamped(target.actionDebt, 1);
-      logPrint(use.log, jp::kConfusedLine.sjis, target.name);
+      logPrint<jp::kConfusedLine>(use.log, target.name);
     } else if (keyAt(debuff, p, jp::kDispelKey)) {
       if (releaseFirstKept(target)) {
-        logPrint(use.log, "%s", jp::kDispelledLine.sjis);
+        logPrint<jp::kDispelledLine>(use.log);
       } else {
-        logPrint(use.log, "%s", jp::kNothingKeptLine.sjis);
+        logPrint<jp::kNothingKeptLine>(use.log);
       }
     } else if (keyAt(debuff, p, jp::kDisruptKey)) {
       reversalOwed = !reversalOwed;
-      logPrint(use.log, jp::kDisruptedLine.sjis, target.name);
+      logPrint<jp::kDisruptedLine>(use.log, target.name);
     } else if (keyAt(debuff, p, jp::kEnvenomKey)) {
       if (target.slots.empty()) continue;
       SkillSlot& first = target.slots.front();
       first.poison = addClamped(first.poison, 1);
-      logPrint(use.log, jp::kEnvenomedLine.sjis, target.name,
-               use.catalogue.SkillTable[first.skill].name);
+      logPrint<jp::kEnvenomedLine>(use.log, target.name,
+                                   use.catalogue.SkillTable[first.skill].name);
     }
   }
   settleReversals();

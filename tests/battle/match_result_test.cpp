@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +22,18 @@ namespace match_test {
 namespace {
 
 using MatchResultFigures = MatchTest;
+
+// 勇者 and 魔王, 100 hit points and one move each, owning the one skill.
+std::array<RosterEntry, 2> ownersOfOneSkill(const std::string& shortname) {
+  std::array<RosterEntry, 2> entries = {};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].hp = 100;
+    entries[i].moves = 1;
+    std::strcpy(entries[i].shortnames, sjis(shortname).c_str());
+    std::strcpy(entries[i].name, sjis(i == 0 ? "勇者" : "魔王").c_str());
+  }
+  return entries;
+}
 
 // 癒しの光 (speed 10) resolves before 斬撃 (speed 0) at every turn. Turn 1:
 // it offers 20 to 魔王 at full hit points, so it cures 0, and its 10 damage
@@ -97,13 +110,7 @@ TEST_F(MatchResultFigures, TheBoundOfLinesStopsEverySinkInTheSameTurn) {
   rush.maxuse = kMaxSelectionCycles;
   setText(rush.buff, "早早");
   compileCosts(cat);
-  RosterEntry entries[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    entries[i].hp = 100;
-    entries[i].moves = 1;
-    std::strcpy(entries[i].shortnames, sjis("速").c_str());
-    std::strcpy(entries[i].name, sjis(i == 0 ? "勇者" : "魔王").c_str());
-  }
+  const std::array<RosterEntry, 2> entries = ownersOfOneSkill("速");
   BattleLog kept;
   openMemoryLog(kept);
   const MatchResult withLog = playMatch(cat, entries[0], entries[1], 1, kept);
@@ -117,6 +124,73 @@ TEST_F(MatchResultFigures, TheBoundOfLinesStopsEverySinkInTheSameTurn) {
   EXPECT_EQ(withLog, withoutLog);
   EXPECT_GE(kept.lines, static_cast<int64_t>(kMaxLogLines));
   EXPECT_EQ(kept.lines, nowhere.lines);
+}
+
+// Storms of lines that arrive as whole fixed texts. Each use of 解呪 writes
+// its use line, the rights left, two lines of 早 and 49 lines of 解 (the
+// target keeps nothing). Each use of 維持の嵐 writes as many and adds 49
+// copies of itself in front, each maintained after its use, so the dispels
+// release them, a side short of rights releases its own (two lines each)
+// and every use ends with 維持した。. Every sink counts each line: the match
+// stops after the first selection cycle that reaches the bound, and the
+// written log holds exactly as many CR LF as the log counted.
+TEST_F(MatchResultFigures, StormsOfFixedTextsAreCutAtTheBoundWithTheExactLineCount) {
+  SkillDef& dispel = addSkill("呪", "解呪");
+  dispel.maxuse = kMaxSelectionCycles;
+  setText(dispel.buff, "早早");
+  setText(dispel.debuff, repeat("解", 49));
+  SkillDef& kept = addSkill("維", "維持の嵐");
+  kept.maxuse = kMaxSelectionCycles;
+  kept.keep = 1;
+  setText(kept.buff, "早早");
+  setText(kept.debuff, repeat("解", 49));
+  setText(kept.getskill, repeat("維", 49));
+  compileCosts(cat);
+  struct StormCase {
+    const char* label;
+    const char* shortname;
+    int64_t linesPerCycle;  // the most one selection cycle can write
+  };
+  const StormCase cases[] = {
+      {"dispel storm", "呪", 2 * (2 + 2 + 49)},
+      {"kept storm", "維", 2 * (2 * kMaxSlots + 2 + 2 + 49 + 49 + 1)},
+  };
+  const auto crLfsIn = [](const std::string& text) {
+    int64_t count = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+      ++count;
+    }
+    return count;
+  };
+  for (const StormCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::array<RosterEntry, 2> entries = ownersOfOneSkill(c.shortname);
+    test_support::TempDir folder;
+    BattleLog logs[3];
+    ASSERT_TRUE(openBattleLog(logs[0], folder.file("resultia.txt")));
+    openMemoryLog(logs[1]);
+    MatchResult results[3];
+    for (int i = 0; i < 3; ++i) {
+      results[i] = playMatch(cat, entries[0], entries[1], 1, logs[i]);
+      EXPECT_TRUE(closeBattleLog(logs[i]));
+    }
+    EXPECT_TRUE(results[0].stoppedByLineBound);
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(results[0], results[2]);
+    EXPECT_EQ(logs[0].lines, logs[2].lines);
+    EXPECT_EQ(logs[1].lines, logs[2].lines);
+
+    const std::string written = test_support::readFile(folder.file("resultia.txt"));
+    EXPECT_EQ(written, logs[1].memory);
+    EXPECT_EQ(crLfsIn(written), logs[2].lines);
+    // The match stopped within one cycle of the bound; only the end line and
+    // the two status blocks follow.
+    const size_t end = written.find(sjis(crlf(kEndLine)));
+    ASSERT_NE(end, std::string::npos);
+    const int64_t linesBeforeEnd = crLfsIn(written.substr(0, end));
+    EXPECT_GE(linesBeforeEnd, kMaxLogLines);
+    EXPECT_LT(linesBeforeEnd, kMaxLogLines + c.linesPerCycle);
+  }
 }
 
 struct EntryCase {

@@ -45,7 +45,7 @@ TEST_F(SkillFields, EveryRowNamesItsOwnElementAndFillsItsOwnMember) {
     EXPECT_EQ(skillFieldCode(field.name), code);
   }
   EXPECT_EQ(kSkillFieldCount, 20);
-  for (const char* other : {"skill", "Name", "nam", "names", ""}) {
+  for (const char* other : {"skill", "Name", "nam", "names", "", "option_elements", "\x8C\x95"}) {
     EXPECT_EQ(skillFieldCode(other), kNoFieldCode) << other;
   }
 }

@@ -12,6 +12,14 @@ namespace {
 using combatants_test::readFile;
 using test_support::TempDir;
 
+// Formats of the tests' own messages, prepared as the program's are.
+constexpr jp::Text kFraction{"%d/%d  ", "%d/%d  "};
+constexpr jp::Text kOldContent{"old content\n", "old content\n"};
+constexpr jp::Text kTwoLines{"one\ntwo\n", "one\ntwo\n"};
+constexpr jp::Text kNumberLine{"%d\n", "%d\n"};
+constexpr jp::Text kAdjacent{"%s%d%s", "%s%d%s"};
+constexpr jp::Text kAroundLineFeeds{"\n%s\n\n%d\n", "\n%s\n\n%d\n"};
+
 // A log on a fresh temporary file or in memory; bytes() closes it and gives
 // what it holds. Both kinds must hold the same bytes.
 class BattleLogSink : public ::testing::TestWithParam<LogKind> {
@@ -59,29 +67,36 @@ const LineEndCase kLineEndCases[] = {
 TEST_P(BattleLogSink, LineFeedsBecomeCrLfAndNothingElseChanges) {
   std::string expected;
   for (const LineEndCase& c : kLineEndCases) {
-    logPrint(log, "%s", c.message.c_str());
+    logString(log, c.message.c_str());
     expected += c.written;
   }
   EXPECT_EQ(bytes(), expected);
 }
 
+// Conversions at either end, side by side, between line feeds; the pieces
+// between them arrive whole, with CR LF.
 TEST_P(BattleLogSink, FormatsItsArguments) {
-  logPrint(log, jp::kDamageLine.sjis, jp::kHasteKey.sjis, -2147483647 - 1);
-  logPrint(log, "%d/%d  ", 5, 10);
-  logPrint(log, "%c", '\0');  // a zero byte in a message is written like any other
+  logPrint<jp::kDamageLine>(log, jp::kHasteKey.sjis, -2147483647 - 1);
+  logPrint<kFraction>(log, 5, 10);
+  logPrint<kAdjacent>(log, "a", 2147483647, "");
+  logPrint<kAroundLineFeeds>(log, "x\ny", 0);
+  logPrint<kOldContent>(log);
   EXPECT_EQ(bytes(), std::string("\x91\x81\x82\xC9-2147483648\x93\x5F\x82\xCC\x83\x5F\x83\x81"
                                  "\x81\x5B\x83\x57\r\n5/10  ") +
-                         std::string(1, '\0'));
+                         "a2147483647" + "\r\nx\r\ny\r\n\r\n0\r\n" + "old content\r\n");
 }
 
-// Conversions beyond %s and %d go through the C library's formatting, short
-// or long, with the same line ends; %% is a percent sign either way.
-TEST_P(BattleLogSink, OtherConversionsAreFormattedToo) {
-  const std::string longText(2000, 'x');
-  logPrint(log, "%d%% of %s\n", 50, "it");
-  logPrint(log, "[%5d|%-3s]\n", 42, "a");
-  logPrint(log, "%.2000s%u\n", longText.c_str(), 7u);
-  EXPECT_EQ(bytes(), "50% of it\r\n[   42|a  ]\r\n" + longText + "7\r\n");
+// Integers of every length and sign, around each step of the digit pairs.
+TEST_P(BattleLogSink, WritesIntegersOfEveryLength) {
+  const int32_t values[] = {
+      0,  1,  9,   10,  11,   99,    100,      101,       999,        1000,        12345,
+      -1, -9, -10, -99, -100, -1001, 99999999, 100000000, 2147483647, -2147483647, -2147483647 - 1};
+  std::string expected;
+  for (const int32_t value : values) {
+    logPrint<kNumberLine>(log, value);
+    expected += std::to_string(value) + "\r\n";
+  }
+  EXPECT_EQ(bytes(), expected);
 }
 
 // Messages around the size at which formatting moves from the stack to the
@@ -97,17 +112,17 @@ TEST_P(BattleLogSink, MessagesOfAnyLengthArriveWhole) {
       message += byte;
       written += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
     }
-    logPrint(log, "%s", message.c_str());
+    logString(log, message.c_str());
     expected += written;
   }
   EXPECT_EQ(bytes(), expected);
 }
 
 TEST_P(BattleLogSink, OpeningEmptiesAnEarlierLog) {
-  logPrint(log, "old content\n");
+  logPrint<kOldContent>(log);
   ASSERT_TRUE(closeBattleLog(log));
   open();
-  logPrint(log, "new");
+  logString(log, "new");
   EXPECT_EQ(bytes(), "new");
 }
 
@@ -121,7 +136,7 @@ TEST(BattleLogFailure, OpenInAMissingFolderFails) {
   BattleLog log;
   EXPECT_FALSE(openBattleLog(log, folder.file("no such folder/resultia.txt")));
   EXPECT_FALSE(log.file.isOpen());
-  logPrint(log, "lost\n");  // must not crash
+  logPrint<kOldContent>(log);  // must not crash
   EXPECT_FALSE(closeBattleLog(log));
 }
 
@@ -133,30 +148,41 @@ TEST(BattleLogFailure, AFullDeviceIsNoticed) {
     SCOPED_TRACE(message.size());
     BattleLog log;
     ASSERT_TRUE(openBattleLog(log, "/dev/full"));
-    logPrint(log, "%s", message.c_str());
+    logString(log, message.c_str());
     EXPECT_FALSE(closeBattleLog(log));
     EXPECT_FALSE(log.file.isOpen());
   }
 }
 
-// Every kind counts the line feeds of the formats, none of the arguments;
-// a log that goes nowhere counts them too and keeps nothing.
-TEST(BattleLogLines, EveryKindCountsTheLineFeedsOfTheFormats) {
+// Every kind counts every line feed, those of formats, of texts and of
+// arguments alike, and the file and memory kinds count as many as they
+// write; a log that goes nowhere counts the same and keeps nothing.
+TEST(BattleLogLines, EveryKindCountsEveryLineItWrites) {
   TempDir folder;
+  const std::string path = folder.file("resultia.txt");
   BattleLog logs[3];
-  ASSERT_TRUE(openBattleLog(logs[0], folder.file("resultia.txt")));
+  ASSERT_TRUE(openBattleLog(logs[0], path));
   openMemoryLog(logs[1]);
   for (BattleLog& log : logs) {
-    logPrint(log, "one\ntwo\n");
-    logPrint(log, "%s", "not\ncounted\n");
-    logPrint(log, "%d\n", 3);
-    logPrint(log, "%5d|\n", 4);  // through the C library
-    EXPECT_EQ(log.lines, 4u);
+    logPrint<kTwoLines>(log);
+    logString(log, "now\ncounted\n");
+    logPrint<kNumberLine>(log, 3);
+    logPrint<jp::kUseLine>(log, "a\nb", "c\n");
+    logPrint<jp::kKeptLine>(log);
+    logMadeString(log, "a made row\n", 1);
+    EXPECT_EQ(log.lines, 10);
   }
   EXPECT_EQ(logs[2].kind, LogKind::None);
   EXPECT_TRUE(logs[2].memory.empty());
   EXPECT_TRUE(logs[2].pending.empty());
   for (BattleLog& log : logs) EXPECT_TRUE(closeBattleLog(log));
+  for (const std::string& bytes : {readFile(path), logs[1].memory}) {
+    size_t crLfs = 0;
+    for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
+      ++crLfs;
+    }
+    EXPECT_EQ(crLfs, 10u);
+  }
 }
 
 }  // namespace

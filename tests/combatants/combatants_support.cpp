@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "combatants/skill_list.h"
 #include "match_fixture.h"
 
 namespace combatants_test {
@@ -20,6 +21,10 @@ SkillSlot slotOf(int32_t skill, int32_t kept) {
   slot.skill = skill;
   slot.kept = kept;
   return slot;
+}
+
+void recordKept(Combatant& fighter) {
+  for (SkillSlot& slot : fighter.slots) setKept(fighter, slot, slot.kept);
 }
 
 }  // namespace combatants_test

@@ -22,4 +22,8 @@ void setBytes(char (&field)[kTextSize], const std::string& bytes);
 // A slot for catalogue skill index with the given maintained flag.
 SkillSlot slotOf(int32_t skill, int32_t kept = 0);
 
+// Records the maintained slots of a list built by hand (slotOf with kept 1),
+// as setKept would have.
+void recordKept(Combatant& fighter);
+
 }  // namespace combatants_test

@@ -10,6 +10,7 @@
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
 #include "combatants/combatants_support.h"
+#include "combatants/skill_list.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using FirstCostContains = CatalogueTest;
 using KeptProtects = CatalogueTest;
 using TakeDamage = CatalogueTest;
 
+using combatants_test::recordKept;
 using combatants_test::slotOf;
 
 // A slot of a skill of its own with the given prevent percent.
@@ -77,6 +79,7 @@ TEST_F(TakeDamage, ReducesThroughKeptSlotsThenStrikes) {
       SkillTable[i].prevent = c.slots[i].prevent;
       fighter.slots.push_back(slotOf(static_cast<int32_t>(i), c.slots[i].kept));
     }
+    recordKept(fighter);
     fighter.hp = c.hp;
     fighter.defeated = c.defeatedBefore;
     EXPECT_EQ(takeDamage(cat, fighter, c.damage), c.taken);
@@ -138,10 +141,11 @@ TEST_F(KeptProtects, OnlyAKeptSlotWithTheFlagProtects) {
   for (int e = 0; e < kElementCount; ++e) EXPECT_FALSE(keptProtects(cat, fighter, e));
 
   fighter.slots = {slotOf(0, 0), slotOf(1, 1), slotOf(2, 2)};
+  recordKept(fighter);
   for (int e = 0; e < kElementCount; ++e) {
     EXPECT_EQ(keptProtects(cat, fighter, e), e == Water) << "element " << e;
   }
-  fighter.slots[0].kept = 1;
+  setKept(fighter, fighter.slots[0], 1);
   EXPECT_TRUE(keptProtects(cat, fighter, Fire));
   EXPECT_FALSE(keptProtects(cat, fighter, Wind));
 }

@@ -18,12 +18,13 @@
 
 namespace {
 
-using KeptTriggers = CatalogueTest;
+using KeptSlots = CatalogueTest;
 
 using ConsumeUse = CatalogueTest;
 using EraseActiveSlot = CatalogueTest;
 using ReleaseFirstKept = CatalogueTest;
 
+using combatants_test::recordKept;
 using combatants_test::setBytes;
 using combatants_test::slotOf;
 using combatants_test::toSjis;
@@ -252,6 +253,7 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
     for (size_t i = 0; i < c.kept.size(); ++i) {
       fighter.slots.push_back(slotOf(static_cast<int32_t>(i), c.kept[i]));
     }
+    recordKept(fighter);
     fighter.activeSlot = c.activeSlot;
     EXPECT_EQ(releaseFirstKept(fighter), c.released);
     EXPECT_EQ(skillsOf(fighter), c.skillsAfter);
@@ -260,11 +262,12 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
   }
 }
 
-// Maintained slots that trigger (pitfall, tax) are counted so that a cycle
-// without any skips the scan; the count must equal a recount after every way
-// a slot is marked, unmarked, removed or added. The steps run one after the
-// other on one list: skill 0 plain, 1 tax, 2 pitfall.
-TEST_F(KeptTriggers, CountEqualsARecountAfterEveryChange) {
+// The positions of the maintained slots are kept so that the triggers, the
+// guards and the releases visit only those; they must equal those found by
+// a walk of the list after every way a slot is marked, unmarked, removed,
+// added or moved. The steps run one after the other on one list: skill 0
+// plain, 1 tax, 2 pitfall.
+TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
   resetCatalogue(3);
   setBytes(SkillTable[1].special, jp::kTaxKey.sjis);
   setBytes(SkillTable[2].special, jp::kPitfallKey.sjis);
@@ -284,6 +287,11 @@ TEST_F(KeptTriggers, CountEqualsARecountAfterEveryChange) {
       {"the same tax maintained again", [](Combatant& f) { setKept(f, f.slots[1], 1); }},
       {"another tax maintained", [](Combatant& f) { setKept(f, f.slots[3], 1); }},
       {"a tax released", [](Combatant& f) { setKept(f, f.slots[3], 0); }},
+      {"the list reversed", [](Combatant& f) { reverseSlots(f); }},
+      {"the list reversed back", [](Combatant& f) { reverseSlots(f); }},
+      {"a plain slot maintained behind them", [](Combatant& f) { setKept(f, f.slots[4], 1); }},
+      {"the list reversed again", [](Combatant& f) { reverseSlots(f); }},
+      {"and back", [](Combatant& f) { reverseSlots(f); }},
       {"the first maintained slot taken (plain)", [](Combatant& f) { releaseFirstKept(f); }},
       {"the first maintained slot taken (a tax)", [](Combatant& f) { releaseFirstKept(f); }},
       {"a maintained pitfall used up",
@@ -302,13 +310,13 @@ TEST_F(KeptTriggers, CountEqualsARecountAfterEveryChange) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.label);
     step.apply(fighter);
-    int32_t recount = 0;
-    for (const SkillSlot& slot : fighter.slots) {
-      if (slot.kept == 1 && SkillTable[slot.skill].special[0] != '\0') ++recount;
+    std::vector<int32_t> walked;
+    for (size_t i = 0; i < fighter.slots.size(); ++i) {
+      const SkillSlot& slot = fighter.slots[i];
+      if (slot.kept == 1) walked.push_back(static_cast<int32_t>(i));
     }
-    EXPECT_EQ(fighter.keptTriggers, recount);
+    EXPECT_EQ(fighter.keptSlots, walked);
   }
-  EXPECT_EQ(fighter.keptTriggers, 0);  // the steps end with none maintained
 }
 
 }  // namespace
