@@ -98,6 +98,8 @@ template <typename... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Reads every member of a record from its table.
 template <typename Record, size_t N>
