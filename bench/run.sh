@@ -4,8 +4,11 @@
 #      files and on the 100-skill catalogue (median of pair ratios);
 #   2. the whole program on the two runaway catalogues (time and log size);
 #   3. the whole program on the three worst cases, under a time cap;
-#   4. the in-process micro-benchmarks (Google Benchmark table);
-#   5. with valgrind installed, the match's instructions per log line on the
+#   4. tournament matches per second, one thread and all cores, against one
+#      skill-battle process per match, on the example files and the
+#      100-skill catalogue;
+#   5. the in-process micro-benchmarks (Google Benchmark table);
+#   6. with valgrind installed, the match's instructions per log line on the
 #      100-skill catalogue (callgrind, memory and none sinks).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
@@ -25,7 +28,7 @@ build="$root/build-bench"
 echo "### Building (Release) into build-bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-pair-timer bench-load-only bench-micro \
-  bench-match-lines >/dev/null
+  bench-tournament-rate bench-match-lines >/dev/null
 
 echo
 echo "### Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)"
@@ -53,6 +56,16 @@ bench/compare.sh --pairs 5 --warmup 1 --build "$build" \
 echo
 echo "### Worst cases: tax storm, reversal storm, column scan (target: < 1 s each)"
 bench/worst_cases.sh --build "$build"
+
+echo
+echo "### Tournament matches per second (targets: 1 thread >= 50 x the processes; all cores >= 0.8 x cores x 1 thread)"
+rate_dir=$(mktemp -d)
+trap 'rm -rf "$rate_dir"' EXIT
+cp examples/Skills.xml examples/chara.txt "$rate_dir"
+"$build/bench/bench-tournament-rate" --dir "$rate_dir" --program "$build/skill-battle"
+cp bench/fixtures/skills-100.xml "$rate_dir/Skills.xml"
+cp bench/fixtures/chara-100.txt "$rate_dir/chara.txt"
+"$build/bench/bench-tournament-rate" --dir "$rate_dir" --program "$build/skill-battle" --matches 500
 
 echo
 echo "### In-process micro-benchmarks"

@@ -2,7 +2,9 @@
 # Sets everything up, builds, plays one match on the example files, shows
 # the battle log in UTF-8 with battle-lab view and writes its page next to
 # the log (examples/resultia.html). examples/resultia.txt itself stays
-# Shift_JIS.
+# Shift_JIS. Then a small tournament of every example entry against every
+# other, its JSON and its page next to the log (examples/tournament.json,
+# examples/tournament.html).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,3 +14,6 @@ cd examples
 ../build/battle-lab view resultia.txt
 ../build/battle-lab view resultia.txt --html resultia.html
 echo "The match as a page: examples/resultia.html (open it in a browser)." >&2
+../build/battle-lab tournament --matches 200 --quiet --json tournament.json
+../build/battle-lab report tournament.json --html tournament.html
+echo "The tournament as a page: examples/tournament.html." >&2

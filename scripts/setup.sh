@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libxerces-c-dev libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev valgrind libc-bin
-          libcli11-dev nlohmann-json3-dev libpng-dev chromium parallel)
+          libcli11-dev nlohmann-json3-dev libpng-dev chromium parallel nettle-dev)
 
 missing=()
 for p in "${packages[@]}"; do

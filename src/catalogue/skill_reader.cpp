@@ -183,12 +183,12 @@ std::string fileProblem(const FileReadResult& read) {
   return std::string();
 }
 
-bool readFile(const std::string& path, Catalogue& catalogue, ReadingObserver* observer,
-              std::string& error) {
+bool readFile(const std::string& path, const std::string& displayName, Catalogue& catalogue,
+              ReadingObserver* observer, std::string& error) {
   std::string bytes;
   const std::string problem = fileProblem(readWholeFile(path, kMaxInputFileBytes, bytes));
-  if (!problem.empty()) return refuse(path, problem, observer, error);
-  return readFromMemory(bytes.data(), bytes.size(), path, catalogue, observer, error);
+  if (!problem.empty()) return refuse(displayName, problem, observer, error);
+  return readFromMemory(bytes.data(), bytes.size(), displayName, catalogue, observer, error);
 }
 
 }  // namespace
@@ -198,13 +198,18 @@ bool loadSkillsFromMemory(const char* data, size_t size, const std::string& disp
   return readFromMemory(data, size, displayName, catalogue, nullptr, error);
 }
 
+bool loadSkills(const std::string& path, const std::string& displayName, Catalogue& catalogue,
+                std::string& error) {
+  return readFile(path, displayName, catalogue, nullptr, error);
+}
+
 bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error) {
-  return readFile(path, catalogue, nullptr, error);
+  return readFile(path, path, catalogue, nullptr, error);
 }
 
 void inspectSkills(const std::string& path, Catalogue& catalogue, ReadingObserver& observer) {
   std::string error;
-  readFile(path, catalogue, &observer, error);
+  readFile(path, path, catalogue, &observer, error);
 }
 
 void inspectSkillsInMemory(const char* data, size_t size, const std::string& displayName,

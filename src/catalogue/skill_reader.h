@@ -21,6 +21,11 @@
 // call.
 bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error);
 
+// The same, with the file named displayName in messages instead of path
+// (a run in another folder names its files as a run in that folder would).
+bool loadSkills(const std::string& path, const std::string& displayName, Catalogue& catalogue,
+                std::string& error);
+
 // The same on bytes already in memory; displayName names them in messages.
 bool loadSkillsFromMemory(const char* data, size_t size, const std::string& displayName,
                           Catalogue& catalogue, std::string& error);

@@ -186,7 +186,7 @@ void writeSkills(std::ostringstream& out, const Tournament& t) {
          "<th data-key=\"matches-used\" data-numeric>side-matches used</th>"
          "<th data-key=\"win-rate\" data-numeric>win rate when used [95 %]</th>"
          "</tr></thead>\n<tbody>\n";
-  for (const SkillFigures& f : skillFigures(t)) {
+  for (const SkillSummary& f : skillSummaries(t)) {
     const SkillTotals& s = *f.totals;
     out << "<tr data-skill=\"" << s.skill << "\"><td data-value=\"" << s.skill << "\">" << s.skill
         << "</td><td class=\"text\" data-value=\"" << text(s.shortname) << "\">"

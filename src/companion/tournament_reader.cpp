@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
+#include <variant>
 
 #include "catalogue/whole_file.h"
 
@@ -93,16 +94,30 @@ void requireSum(const Fields& fields, std::initializer_list<uint64_t> parts, uin
   if (sum != total) fields.fail(fields.where(), names + " do not add up to " + whole);
 }
 
+template <typename... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// Reads every member of a record from its table.
+template <typename Record, size_t N>
+Record readRecord(const Fields& f, const JsonField<Record> (&fields)[N]) {
+  Record record;
+  for (const JsonField<Record>& field : fields) {
+    std::visit(Overloaded{
+                   [&](uint64_t Record::*member) { record.*member = f.count(field.key); },
+                   [&](int64_t Record::*member) { record.*member = f.integer(field.key); },
+                   [&](std::string Record::*member) { record.*member = f.text(field.key); },
+               },
+               field.member);
+  }
+  return record;
+}
+
 EntryTotals entryTotals(const Fields& f) {
-  EntryTotals e;
-  e.entry = f.count("entry");
-  e.name = f.text("name");
-  e.matches = f.count("matches");
-  e.wins = f.count("wins");
-  e.losses = f.count("losses");
-  e.doubleKnockouts = f.count("double_knockouts");
-  e.undecided = f.count("undecided");
-  e.aheadOnPoints = f.count("ahead_on_points");
+  const EntryTotals e = readRecord(f, kEntryJsonFields);
   requireSum(f, {e.wins, e.losses, e.doubleKnockouts, e.undecided}, e.matches,
              "wins, losses, double_knockouts and undecided", "matches");
   if (e.aheadOnPoints > e.undecided) f.fail(f.where(), "ahead_on_points exceeds undecided");
@@ -110,21 +125,7 @@ EntryTotals entryTotals(const Fields& f) {
 }
 
 PairTotals pairTotals(const Fields& f) {
-  PairTotals p;
-  p.first = f.count("first");
-  p.second = f.count("second");
-  p.matches = f.count("matches");
-  p.firstWins = f.count("first_wins");
-  p.secondWins = f.count("second_wins");
-  p.doubleKnockouts = f.count("double_knockouts");
-  p.undecided = f.count("undecided");
-  p.firstAhead = f.count("first_ahead");
-  p.secondAhead = f.count("second_ahead");
-  p.even = f.count("even");
-  p.turnsTotal = f.count("turns_total");
-  p.firstHpTotal = f.integer("first_hp_total");
-  p.secondHpTotal = f.integer("second_hp_total");
-  p.boundedMatches = f.count("bounded_matches");
+  const PairTotals p = readRecord(f, kPairJsonFields);
   requireSum(f, {p.firstWins, p.secondWins, p.doubleKnockouts, p.undecided}, p.matches,
              "first_wins, second_wins, double_knockouts and undecided", "matches");
   requireSum(f, {p.firstAhead, p.secondAhead, p.even}, p.undecided,
@@ -134,15 +135,7 @@ PairTotals pairTotals(const Fields& f) {
 }
 
 SkillTotals skillTotals(const Fields& f) {
-  SkillTotals s;
-  s.skill = f.count("skill");
-  s.shortname = f.text("shortname");
-  s.name = f.text("name");
-  s.uses = f.count("uses");
-  s.damage = f.integer("damage");
-  s.cure = f.integer("cure");
-  s.matchesUsed = f.count("matches_used");
-  s.winsWhenUsed = f.count("wins_when_used");
+  const SkillTotals s = readRecord(f, kSkillJsonFields);
   if (s.winsWhenUsed > s.matchesUsed) f.fail(f.where(), "wins_when_used exceeds matches_used");
   if (s.matchesUsed > s.uses) f.fail(f.where(), "matches_used exceeds uses");
   return s;
@@ -193,18 +186,18 @@ Tournament parseTournament(std::string_view text, const std::string& displayName
   }
   const Fields top(document, "", displayName);
   Tournament t;
-  t.seed = top.count("seed");
-  if (t.seed > kMaxSeed) top.fail("seed", "is beyond 32 bits");
-  t.matches = top.count("matches");
-  t.catalogueSha256 = digest(top, "catalogue_sha256");
-  t.rosterSha256 = digest(top, "roster_sha256");
-  if (document.contains("shard")) {
-    const json& shard = document["shard"];
+  t.seed = top.count(kSeedKey);
+  if (t.seed > kMaxSeed) top.fail(kSeedKey, "is beyond 32 bits");
+  t.matches = top.count(kMatchesKey);
+  t.catalogueSha256 = digest(top, kCatalogueDigestKey);
+  t.rosterSha256 = digest(top, kRosterDigestKey);
+  if (document.contains(kShardKey)) {
+    const json& shard = document[kShardKey];
     t.shard = shard.is_string() ? shard.get<std::string>() : shard.dump();
   }
-  t.entries = readArray<EntryTotals>(top, "entries", entryTotals, displayName);
-  t.pairs = readArray<PairTotals>(top, "pairs", pairTotals, displayName);
-  t.skills = readArray<SkillTotals>(top, "skills", skillTotals, displayName);
+  t.entries = readArray<EntryTotals>(top, kEntriesKey, entryTotals, displayName);
+  t.pairs = readArray<PairTotals>(top, kPairsKey, pairTotals, displayName);
+  t.skills = readArray<SkillTotals>(top, kSkillsKey, skillTotals, displayName);
 
   std::set<uint64_t> known;
   for (size_t i = 0; i < t.entries.size(); ++i) {

@@ -41,11 +41,11 @@ uint64_t totalMatches(const Tournament& tournament) {
   return total;
 }
 
-std::vector<SkillFigures> skillFigures(const Tournament& tournament) {
+std::vector<SkillSummary> skillSummaries(const Tournament& tournament) {
   const uint64_t matches = totalMatches(tournament);
-  std::vector<SkillFigures> figures;
+  std::vector<SkillSummary> figures;
   for (const SkillTotals& skill : tournament.skills) {
-    SkillFigures f;
+    SkillSummary f;
     f.totals = &skill;
     const double uses = static_cast<double>(skill.uses);
     f.usesPerMatch = matches > 0 ? uses / static_cast<double>(matches) : 0;

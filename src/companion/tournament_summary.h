@@ -26,7 +26,7 @@ const PairTotals* findPair(const Tournament& tournament, uint64_t first, uint64_
 uint64_t totalMatches(const Tournament& tournament);
 
 // A skill's figures per match and per use.
-struct SkillFigures {
+struct SkillSummary {
   const SkillTotals* totals = nullptr;
   double usesPerMatch = 0;
   double damagePerUse = 0;
@@ -34,4 +34,4 @@ struct SkillFigures {
   RateInterval winsWhenUsed;
 };
 
-std::vector<SkillFigures> skillFigures(const Tournament& tournament);
+std::vector<SkillSummary> skillSummaries(const Tournament& tournament);

@@ -10,6 +10,7 @@
 #include "companion/log_reader.h"
 #include "companion/log_text.h"
 #include "companion/match_page.h"
+#include "companion/standard_output.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ struct ViewOptions {
   std::optional<int64_t> turn;
   std::string html;
 };
-
-void writeStdout(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    throw std::runtime_error("standard output: write failed");
-  }
-}
 
 void runView(const ViewOptions& options) {
   const MatchLog log = readMatchLog(options.log);

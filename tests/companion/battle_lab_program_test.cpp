@@ -16,39 +16,12 @@
 
 namespace {
 
+using companion_support::capture;
+using companion_support::ProgramRun;
+using companion_support::runLab;
 using test_support::readFile;
 using test_support::TempDir;
 using test_support::writeFile;
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string capture(const std::string& command, int& status) {
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  if (pipe == nullptr) return out;
-  char chunk[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
-  const int raw = pclose(pipe);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
-
-// Runs battle-lab with arguments (shell words) in folder (empty: here).
-ProgramRun runLab(const std::string& arguments, const std::string& folder = std::string()) {
-  TempDir scratch;
-  ProgramRun run;
-  const std::string cd = folder.empty() ? std::string() : "cd '" + folder + "' && ";
-  run.out =
-      capture(cd + "'" + BATTLE_LAB_PROGRAM + "' " + arguments + " 2>'" + scratch.file("err") + "'",
-              run.status);
-  run.err = readFile(scratch.file("err"));
-  return run;
-}
 
 // The log converted by iconv from the given table, CRs dropped.
 std::string iconvText(const std::string& table, const std::string& path) {

@@ -4,7 +4,10 @@
 // rosters that give the logs the reference matches do not (no panels, an
 // early end, long skill lists, names the Shift_JIS tables disagree on).
 
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "battle/run_battle.h"
@@ -39,6 +42,37 @@ inline std::string playMatch(const test_support::TempDir& folder, int sense,
       "2\n100 1 " + s + " " + alphaSkills + " Alpha\n100 1 " + s + " " + betaSkills + " Beta\n");
   if (runBattle(1, folder.path().string()) != 0) return std::string();
   return folder.file("resultia.txt");
+}
+
+// battle-lab as users run it: exit status, standard output and error.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string capture(const std::string& command, int& status) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  if (pipe == nullptr) return out;
+  char chunk[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
+  const int raw = pclose(pipe);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+// Runs battle-lab with arguments (shell words) in folder (empty: here).
+inline ProgramRun runLab(const std::string& arguments, const std::string& folder = std::string()) {
+  test_support::TempDir scratch;
+  ProgramRun run;
+  const std::string cd = folder.empty() ? std::string() : "cd '" + folder + "' && ";
+  run.out =
+      capture(cd + "'" + BATTLE_LAB_PROGRAM + "' " + arguments + " 2>'" + scratch.file("err") + "'",
+              run.status);
+  run.err = test_support::readFile(scratch.file("err"));
+  return run;
 }
 
 }  // namespace companion_support

@@ -61,7 +61,7 @@ TEST(Tournament, ReadsTheFixtureAndRanksItsEntries) {
   EXPECT_EQ(ranked[0].asSecond.successes, 15u);
   EXPECT_NEAR(ranked[0].overall.low, 0.624969, 1e-6);
 
-  const std::vector<SkillFigures> skills = skillFigures(t);
+  const std::vector<SkillSummary> skills = skillSummaries(t);
   EXPECT_DOUBLE_EQ(skills[0].usesPerMatch, 2.0);
   EXPECT_DOUBLE_EQ(skills[0].damagePerUse, 12.0);
   EXPECT_DOUBLE_EQ(skills[1].curePerUse, 10.0);

@@ -40,7 +40,8 @@ TEST(OversizedInput, EndlessCatalogueFailsWithOneLine) {
   TempDir folder;
   const RunOutcome run = runWithEndlessFile(folder, "Skills.xml");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, folder.file("Skills.xml") + ": larger than 16777216 bytes\n");
+  // Named as a run in that folder names it, as the roster is.
+  EXPECT_EQ(run.err, "Skills.xml: larger than 16777216 bytes\n");
   EXPECT_EQ(readFile(folder.file("resultia.txt")), kEarlierLog);
 }
 

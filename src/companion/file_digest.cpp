@@ -1,0 +1,35 @@
+#include "companion/file_digest.h"
+
+#include <nettle/sha2.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "catalogue/whole_file.h"
+
+std::string sha256Hex(std::string_view bytes) {
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+  uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&context, SHA256_DIGEST_SIZE, digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (const uint8_t byte : digest) {
+    hex += kHex[byte >> 4];
+    hex += kHex[byte & 0xF];
+  }
+  return hex;
+}
+
+std::string fileSha256(const std::string& path) {
+  std::string bytes;
+  const FileReadResult read = readWholeFile(path, kMaxInputFileBytes, bytes);
+  if (read.status != FileReadStatus::Read) {
+    throw std::runtime_error(path + ": cannot be read for its digest" +
+                             (read.errorNumber != 0
+                                  ? std::string(": ") + std::strerror(read.errorNumber)
+                                  : std::string()));
+  }
+  return sha256Hex(bytes);
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// A tournament's figures as a value: what `battle-lab tournament` plays,
+// writes as JSON and prints, what `merge` adds up from shards and what the
+// reader gives back. Everything is a total over the matches played, never a
+// mean, so that the figures of shards add up exactly to the whole.
+
+// One roster entry's totals over all its matches, either side.
+struct EntryTotals {
+  uint64_t entry = 0;  // from 1, in roster order
+  std::string name;    // UTF-8
+  uint64_t matches = 0;
+  uint64_t wins = 0;
+  uint64_t losses = 0;
+  uint64_t doubleKnockouts = 0;
+  uint64_t undecided = 0;
+  uint64_t aheadOnPoints = 0;  // undecided matches it ended with more hit points
+
+  bool operator==(const EntryTotals&) const = default;
+};
+
+// One ordered pair: first plays the first side.
+struct PairTotals {
+  uint64_t first = 0;
+  uint64_t second = 0;
+  uint64_t matches = 0;
+  uint64_t firstWins = 0;
+  uint64_t secondWins = 0;
+  uint64_t doubleKnockouts = 0;
+  uint64_t undecided = 0;
+  uint64_t firstAhead = 0;  // undecided, the first side with more hit points
+  uint64_t secondAhead = 0;
+  uint64_t even = 0;
+  uint64_t turnsTotal = 0;  // the last turn played, added over the matches
+  int64_t firstHpTotal = 0;
+  int64_t secondHpTotal = 0;
+  uint64_t boundedMatches = 0;  // matches a bound stopped (cycles in a turn, log lines)
+
+  bool operator==(const PairTotals&) const = default;
+};
+
+// One catalogue skill's totals over all matches.
+struct SkillTotals {
+  uint64_t skill = 0;     // from 1, in catalogue order
+  std::string shortname;  // UTF-8
+  std::string name;       // UTF-8
+  uint64_t uses = 0;
+  int64_t damage = 0;
+  int64_t cure = 0;
+  uint64_t matchesUsed = 0;   // side-matches with at least one use
+  uint64_t winsWhenUsed = 0;  // of those, the ones that side won
+
+  bool operator==(const SkillTotals&) const = default;
+};
+
+struct Tournament {
+  uint64_t seed = 0;     // match m plays with seed + m, modulo 2^32
+  uint64_t matches = 0;  // per ordered pair, in the whole tournament
+  std::string catalogueSha256;
+  std::string rosterSha256;
+  std::optional<std::string> shard;  // "K/N" when the figures are one shard's
+  std::vector<EntryTotals> entries;
+  std::vector<PairTotals> pairs;
+  std::vector<SkillTotals> skills;
+
+  bool operator==(const Tournament&) const = default;
+};
+
+// The members of a record as they stand in the JSON, in order: one table per
+// record, read by the writer, the reader and the merge alike. A name field
+// says which record it is (shards must agree on it); a total is added up.
+enum class JsonRole { Name, Total };
+
+template <typename Record>
+struct JsonField {
+  const char* key;
+  std::variant<uint64_t Record::*, int64_t Record::*, std::string Record::*> member;
+  JsonRole role;
+};
+
+inline const JsonField<EntryTotals> kEntryJsonFields[] = {
+    {"entry", &EntryTotals::entry, JsonRole::Name},
+    {"name", &EntryTotals::name, JsonRole::Name},
+    {"matches", &EntryTotals::matches, JsonRole::Total},
+    {"wins", &EntryTotals::wins, JsonRole::Total},
+    {"losses", &EntryTotals::losses, JsonRole::Total},
+    {"double_knockouts", &EntryTotals::doubleKnockouts, JsonRole::Total},
+    {"undecided", &EntryTotals::undecided, JsonRole::Total},
+    {"ahead_on_points", &EntryTotals::aheadOnPoints, JsonRole::Total},
+};
+
+inline const JsonField<PairTotals> kPairJsonFields[] = {
+    {"first", &PairTotals::first, JsonRole::Name},
+    {"second", &PairTotals::second, JsonRole::Name},
+    {"matches", &PairTotals::matches, JsonRole::Total},
+    {"first_wins", &PairTotals::firstWins, JsonRole::Total},
+    {"second_wins", &PairTotals::secondWins, JsonRole::Total},
+    {"double_knockouts", &PairTotals::doubleKnockouts, JsonRole::Total},
+    {"undecided", &PairTotals::undecided, JsonRole::Total},
+    {"first_ahead", &PairTotals::firstAhead, JsonRole::Total},
+    {"second_ahead", &PairTotals::secondAhead, JsonRole::Total},
+    {"even", &PairTotals::even, JsonRole::Total},
+    {"turns_total", &PairTotals::turnsTotal, JsonRole::Total},
+    {"first_hp_total", &PairTotals::firstHpTotal, JsonRole::Total},
+    {"second_hp_total", &PairTotals::secondHpTotal, JsonRole::Total},
+    {"bounded_matches", &PairTotals::boundedMatches, JsonRole::Total},
+};
+
+inline const JsonField<SkillTotals> kSkillJsonFields[] = {
+    {"skill", &SkillTotals::skill, JsonRole::Name},
+    {"shortname", &SkillTotals::shortname, JsonRole::Name},
+    {"name", &SkillTotals::name, JsonRole::Name},
+    {"uses", &SkillTotals::uses, JsonRole::Total},
+    {"damage", &SkillTotals::damage, JsonRole::Total},
+    {"cure", &SkillTotals::cure, JsonRole::Total},
+    {"matches_used", &SkillTotals::matchesUsed, JsonRole::Total},
+    {"wins_when_used", &SkillTotals::winsWhenUsed, JsonRole::Total},
+};
+
+// The keys of the top level and of the three arrays.
+inline constexpr const char* kSeedKey = "seed";
+inline constexpr const char* kMatchesKey = "matches";
+inline constexpr const char* kCatalogueDigestKey = "catalogue_sha256";
+inline constexpr const char* kRosterDigestKey = "roster_sha256";
+inline constexpr const char* kShardKey = "shard";
+inline constexpr const char* kEntriesKey = "entries";
+inline constexpr const char* kPairsKey = "pairs";
+inline constexpr const char* kSkillsKey = "skills";
+
+// Adds the totals of from into into; name fields are left as they are.
+template <typename Record, size_t N>
+void addTotals(Record& into, const Record& from, const JsonField<Record> (&fields)[N]) {
+  for (const JsonField<Record>& field : fields) {
+    if (field.role != JsonRole::Total) continue;
+    if (const auto* count = std::get_if<uint64_t Record::*>(&field.member)) {
+      into.** count += from.**count;
+    } else if (const auto* integer = std::get_if<int64_t Record::*>(&field.member)) {
+      into.** integer += from.**integer;
+    }
+  }
+}

@@ -1,0 +1,145 @@
+#include "companion/tournament_command.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "battle/run_battle.h"
+#include "companion/atomic_file.h"
+#include "companion/file_digest.h"
+#include "companion/standard_output.h"
+#include "companion/tournament_merge.h"
+#include "companion/tournament_play.h"
+#include "companion/tournament_reader.h"
+#include "companion/tournament_table.h"
+#include "companion/tournament_writer.h"
+
+namespace {
+
+struct TournamentOptions {
+  std::string folder = ".";
+  uint64_t matches = kDefaultMatchesPerPair;
+  std::optional<uint32_t> seed;
+  std::vector<size_t> entries;
+  unsigned jobs = 0;  // 0: every core
+  std::string shard;
+  std::string json;
+  bool quiet = false;
+};
+
+// One line on standard error, rewritten in place: done/total, the rate and
+// the time left.
+TournamentProgress terminalProgress() {
+  const auto start = std::chrono::steady_clock::now();
+  return [start](uint64_t done, uint64_t total) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+    const double left = rate > 0 ? static_cast<double>(total - done) / rate : 0;
+    std::fprintf(stderr, "\r%llu/%llu matches, %.0f a second, about %.0f s left ",
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
+                 rate, left);
+    if (done >= total) std::fputc('\n', stderr);
+    std::fflush(stderr);
+  };
+}
+
+void finish(const Tournament& tournament, const std::string& json) {
+  if (!json.empty()) writeFileAtomically(json, tournamentJson(tournament));
+  writeStdout(tournamentTable(tournament));
+}
+
+void runTournament(const TournamentOptions& options) {
+  TournamentPlan plan;
+  if (!options.shard.empty()) {
+    plan.shard = parseShard(options.shard);
+    if (!plan.shard) {
+      throw std::runtime_error("--shard: \"" + options.shard +
+                               "\" is not K/N with 1 <= K <= N <= " + std::to_string(kMaxShards));
+    }
+  }
+  RunFiles files;
+  if (!loadRunFiles(options.folder, files))
+    throw CLI::RuntimeError(1);  // the program's message is out
+
+  plan.seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
+  if (!options.seed) writeStdout("seed " + std::to_string(plan.seed) + "\n");
+  plan.matches = options.matches;
+  plan.entries = options.entries;
+  plan.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
+
+  Tournament tournament = playTournament(*files.catalogue, files.roster, plan,
+                                         showProgress ? terminalProgress() : TournamentProgress());
+  tournament.catalogueSha256 = fileSha256(runFilePath(options.folder, kCatalogueFile));
+  tournament.rosterSha256 = fileSha256(runFilePath(options.folder, kRosterFile));
+  finish(tournament, options.json);
+}
+
+struct MergeOptions {
+  std::vector<std::string> shards;
+  std::string json;
+};
+
+void runMerge(const MergeOptions& options) {
+  ShardMerger merger;
+  for (const std::string& path : options.shards) merger.add({path, readTournament(path)});
+  finish(merger.whole(), options.json);
+}
+
+}  // namespace
+
+void addTournamentCommand(CLI::App& app) {
+  auto options = std::make_shared<TournamentOptions>();
+  CLI::App* tournament = app.add_subcommand(
+      "tournament", "Play every ordered pair of the roster's entries many times: win rates");
+  tournament->add_option("--folder", options->folder, "the folder of Skills.xml and chara.txt")
+      ->capture_default_str()
+      ->type_name("DIR");
+  tournament->add_option("--matches,-m", options->matches, "matches per ordered pair")
+      ->capture_default_str()
+      ->check(CLI::Range(uint64_t{1}, kMaxMatchesPerPair))
+      ->type_name("M");
+  tournament
+      ->add_option("--seed", options->seed,
+                   "the seed of match 0; match m plays seed S+m (default: the clock)")
+      ->type_name("S");
+  tournament
+      ->add_option("--entries", options->entries,
+                   "only these roster entries (from 1, comma-separated; default: all)")
+      ->delimiter(',')
+      ->check(CLI::PositiveNumber)
+      ->type_name("LIST");
+  tournament->add_option("--jobs,-j", options->jobs, "threads")
+      ->default_str("every core")
+      ->check(CLI::Range(1u, kMaxJobs))
+      ->type_name("J");
+  tournament
+      ->add_option("--shard", options->shard,
+                   "play only the matches m with m mod N = K-1 and write a shard (see merge)")
+      ->type_name("K/N");
+  tournament->add_option("--json", options->json, "write every figure as JSON to FILE")
+      ->type_name("FILE");
+  tournament->add_flag("--quiet,-q", options->quiet, "no progress on standard error");
+  tournament->callback([options] { runTournament(*options); });
+}
+
+void addMergeCommand(CLI::App& app) {
+  auto options = std::make_shared<MergeOptions>();
+  CLI::App* merge = app.add_subcommand(
+      "merge", "Add the shards of one tournament up into the figures of the whole run");
+  merge->add_option("SHARDS", options->shards, "the JSON of every shard K/N, K = 1 .. N")
+      ->required()
+      ->type_name("SHARD.json");
+  merge->add_option("--json", options->json, "write the whole tournament's JSON to FILE")
+      ->type_name("FILE");
+  merge->callback([options] { runMerge(*options); });
+}

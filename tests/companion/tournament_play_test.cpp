@@ -1,0 +1,369 @@
+// The tournament: outcomes and totals on a roster whose every match is known,
+// the same JSON for any number of threads and chunk size, shards that merge
+// into the whole run, the refusals of merge and of a plan that does not fit,
+// and the reader taking back what the writer wrote.
+
+#include "companion/tournament_play.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "battle/run_battle.h"
+#include "companion/log_reader.h"
+#include "companion/tournament_merge.h"
+#include "companion/tournament_reader.h"
+#include "companion/tournament_writer.h"
+#include "test_support.h"
+
+namespace {
+
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
+
+// Killer's 斬 deals 1000 at speed 10 and ends every match in turn 1; Idle
+// (100 hp) and Idler (80 hp) only wait (待, speed 10), so their matches go
+// the 50 turns undecided, Idle ahead. Nobody has panels.
+constexpr const char* kKnownCatalogue = R"(<?xml version="1.0" encoding="UTF-8"?>
+<skills>
+  <skill><shortname>斬</shortname><name>一刀両断</name><speed>10</speed><damage>1000</damage></skill>
+  <skill><shortname>待</shortname><name>様子見</name><speed>10</speed></skill>
+</skills>
+)";
+constexpr const char* kKnownRoster =
+    "3\n100 1 0 \x8e\x61 Killer\n100 1 0 \x91\xd2 Idle\n80 1 0 \x91\xd2 Idler\n";
+
+RunFiles loadFolder(const TempDir& folder) {
+  RunFiles files;
+  EXPECT_TRUE(loadRunFiles(folder.path().string(), files));
+  return files;
+}
+
+RunFiles knownFiles() {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), kKnownCatalogue);
+  writeFile(folder.file("chara.txt"), kKnownRoster);
+  return loadFolder(folder);
+}
+
+RunFiles exampleFiles() {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), readFile(std::string(EXAMPLES_DIR) + "/Skills.xml"));
+  writeFile(folder.file("chara.txt"), readFile(std::string(EXAMPLES_DIR) + "/chara.txt"));
+  return loadFolder(folder);
+}
+
+TournamentPlan planOf(uint32_t seed, uint64_t matches, unsigned jobs = 1) {
+  TournamentPlan plan;
+  plan.seed = seed;
+  plan.matches = matches;
+  plan.jobs = jobs;
+  return plan;
+}
+
+TEST(Tournament, CountsTheOutcomesOfMatchesItsRulesDecide) {
+  const RunFiles files = knownFiles();
+  const uint64_t m = 4;
+  const Tournament t = playTournament(*files.catalogue, files.roster, planOf(5, m, 2));
+
+  ASSERT_EQ(t.pairs.size(), 6u);
+  // (first, second) in entry order; Killer wins each of its matches in turn
+  // 1 and leaves 100 - 1000 hp; the waiting pairs are undecided after turn 50.
+  const PairTotals expected[] = {
+      {1, 2, m, m, 0, 0, 0, 0, 0, 0, m, 100 * m, -900 * (int64_t)m, 0},
+      {1, 3, m, m, 0, 0, 0, 0, 0, 0, m, 100 * m, -920 * (int64_t)m, 0},
+      {2, 1, m, 0, m, 0, 0, 0, 0, 0, m, -900 * (int64_t)m, 100 * m, 0},
+      {2, 3, m, 0, 0, 0, m, m, 0, 0, 50 * m, 100 * m, 80 * m, 0},
+      {3, 1, m, 0, m, 0, 0, 0, 0, 0, m, -920 * (int64_t)m, 100 * m, 0},
+      {3, 2, m, 0, 0, 0, m, 0, m, 0, 50 * m, 80 * m, 100 * m, 0},
+  };
+  for (size_t i = 0; i < t.pairs.size(); ++i) EXPECT_EQ(t.pairs[i], expected[i]) << "pair " << i;
+
+  ASSERT_EQ(t.entries.size(), 3u);
+  EXPECT_EQ(t.entries[0], (EntryTotals{1, "Killer", 4 * m, 4 * m, 0, 0, 0, 0}));
+  EXPECT_EQ(t.entries[1], (EntryTotals{2, "Idle", 4 * m, 0, 2 * m, 0, 2 * m, 2 * m}));
+  EXPECT_EQ(t.entries[2], (EntryTotals{3, "Idler", 4 * m, 0, 2 * m, 0, 2 * m, 0}));
+
+  // 斬: one use and 1000 damage in each of Killer's 4m side-matches, all won.
+  // 待: one use in each of the 4m side-matches against Killer (both act in
+  // turn 1 before the damage lands), 50 a side in the 2m waiting matches.
+  ASSERT_EQ(t.skills.size(), 2u);
+  EXPECT_EQ(t.skills[0],
+            (SkillTotals{1, "斬", "一刀両断", 4 * m, 4000 * (int64_t)m, 0, 4 * m, 4 * m}));
+  EXPECT_EQ(t.skills[1],
+            (SkillTotals{2, "待", "様子見", 4 * m + 2 * m * 2 * 50, 0, 0, 4 * m + 4 * m, 0}));
+  EXPECT_EQ(t.seed, 5u);
+  EXPECT_EQ(t.matches, m);
+  EXPECT_FALSE(t.shard.has_value());
+}
+
+// Two Killers strike at the same speed level: the defeat test follows the
+// whole level, so both fall in every match.
+TEST(Tournament, BothSidesDefeatedIsADoubleKnockout) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), kKnownCatalogue);
+  writeFile(folder.file("chara.txt"), "2\n100 1 0 \x8e\x61 Killer\n90 1 0 \x8e\x61 Slayer\n");
+  const RunFiles files = loadFolder(folder);
+  const uint64_t m = 3;
+  const Tournament t = playTournament(*files.catalogue, files.roster, planOf(1, m));
+  ASSERT_EQ(t.pairs.size(), 2u);
+  EXPECT_EQ(t.pairs[0],
+            (PairTotals{1, 2, m, 0, 0, m, 0, 0, 0, 0, m, -900 * (int64_t)m, -910 * (int64_t)m, 0}));
+  EXPECT_EQ(t.entries[1], (EntryTotals{2, "Slayer", 2 * m, 0, 0, 2 * m, 0, 0}));
+  EXPECT_EQ(t.skills[0].matchesUsed, 4 * m);
+  EXPECT_EQ(t.skills[0].winsWhenUsed, 0u);
+}
+
+// The runaway catalogue keeps every turn going to the bound on selection
+// cycles: every match is counted as bounded, and undecided.
+TEST(Tournament, CountsTheMatchesABoundStopped) {
+  TempDir folder;
+  const std::string runaway = std::string(BENCH_FIXTURES_DIR) + "/runaway";
+  writeFile(folder.file("Skills.xml"), readFile(runaway + "/Skills.xml"));
+  writeFile(folder.file("chara.txt"), readFile(runaway + "/chara.txt"));
+  const RunFiles files = loadFolder(folder);
+  const Tournament t = playTournament(*files.catalogue, files.roster, planOf(1, 2, 2));
+  for (const PairTotals& pair : t.pairs) {
+    EXPECT_EQ(pair.boundedMatches, 2u);
+    EXPECT_EQ(pair.undecided, 2u);
+  }
+}
+
+TEST(Tournament, EntriesRestrictThePairs) {
+  const RunFiles files = knownFiles();
+  TournamentPlan plan = planOf(1, 2);
+  plan.entries = {3, 1};
+  const Tournament t = playTournament(*files.catalogue, files.roster, plan);
+  ASSERT_EQ(t.entries.size(), 2u);
+  EXPECT_EQ(t.entries[0].entry, 1u);
+  EXPECT_EQ(t.entries[1].entry, 3u);
+  ASSERT_EQ(t.pairs.size(), 2u);
+  EXPECT_EQ(t.pairs[0].first, 1u);
+  EXPECT_EQ(t.pairs[0].second, 3u);
+  EXPECT_EQ(t.pairs[1].first, 3u);
+  EXPECT_EQ(t.pairs[1].second, 1u);
+  EXPECT_EQ(t.entries[0].matches, 4u);
+}
+
+TEST(Tournament, RefusesAPlanThatDoesNotFit) {
+  const RunFiles files = knownFiles();
+  struct Case {
+    const char* what;
+    std::vector<size_t> entries;
+    uint64_t matches;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"EntryBeyondTheRoster", {1, 4}, 1, "entry 4 is not in the roster (3 entries)"},
+      {"EntryZero", {0, 1}, 1, "entry 0 is not in the roster (3 entries)"},
+      {"EntryTwice", {2, 1, 2}, 1, "entry 2 is chosen twice"},
+      {"OneEntry", {2}, 1, "a tournament needs at least two entries"},
+      {"NoMatches", {}, 0, "the matches per pair must lie between 1 and 4294967296"},
+      {"TooManyMatches",
+       {},
+       kMaxMatchesPerPair + 1,
+       "the matches per pair must lie between 1 and 4294967296"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TournamentPlan plan = planOf(1, c.matches);
+    plan.entries = c.entries;
+    try {
+      playTournament(*files.catalogue, files.roster, plan);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(Tournament, RefusesMoreEntriesThanItKeeps) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), kKnownCatalogue);
+  std::string roster = std::to_string(kMaxTournamentEntries + 1) + "\n";
+  for (size_t i = 0; i <= kMaxTournamentEntries; ++i) roster += "100 1 0 \x91\xd2 Idle\n";
+  writeFile(folder.file("chara.txt"), roster);
+  const RunFiles files = loadFolder(folder);
+  try {
+    playTournament(*files.catalogue, files.roster, planOf(1, 1));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "129 entries: a tournament takes at most 128 (choose with --entries)");
+  }
+  TournamentPlan two = planOf(1, 1);
+  two.entries = {1, kMaxTournamentEntries + 1};
+  EXPECT_EQ(playTournament(*files.catalogue, files.roster, two).pairs.size(), 2u);
+}
+
+// Match m of pair (I, J) is the match replay --seed S+m --pair I,J writes:
+// its log, read back by the log reader, gives the pair's turns and hit points.
+TEST(Tournament, PlaysTheMatchesReplayPlays) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), readFile(std::string(EXAMPLES_DIR) + "/Skills.xml"));
+  writeFile(folder.file("chara.txt"), readFile(std::string(EXAMPLES_DIR) + "/chara.txt"));
+  const RunFiles files = loadFolder(folder);
+  const uint32_t seed = 4294967293u;  // wraps round 2^32 at m = 3
+  TournamentPlan plan = planOf(seed, 6, 3);
+  plan.entries = {4, 2, 1};
+  const Tournament t = playTournament(*files.catalogue, files.roster, plan);
+  ASSERT_EQ(t.pairs.size(), 6u);
+  for (const PairTotals& pair : t.pairs) {
+    SCOPED_TRACE(std::to_string(pair.first) + "," + std::to_string(pair.second));
+    PairTotals replayed;
+    replayed.first = pair.first;
+    replayed.second = pair.second;
+    for (uint32_t m = 0; m < 6; ++m) {
+      RunSetup setup;
+      setup.folder = folder.path().string();
+      setup.logPath = folder.file("replay.txt");
+      setup.pair = std::array<size_t, 2>{pair.first, pair.second};
+      ASSERT_EQ(runBattle(seed + m, setup), 0);
+      const MatchLog log = readMatchLog(setup.logPath);
+      ++replayed.matches;
+      replayed.turnsTotal += static_cast<uint64_t>(log.turns.back().number);
+      replayed.firstHpTotal += log.final[0].hp;
+      replayed.secondHpTotal += log.final[1].hp;
+    }
+    // The outcome rests on the defeated flag, which the log does not show: a
+    // negative cure can take a side to 0 hit points or less undefeated, as in
+    // one of these matches. The known-outcome test covers outcomes.
+    EXPECT_EQ(pair.matches, replayed.matches);
+    EXPECT_EQ(pair.turnsTotal, replayed.turnsTotal);
+    EXPECT_EQ(pair.firstHpTotal, replayed.firstHpTotal);
+    EXPECT_EQ(pair.secondHpTotal, replayed.secondHpTotal);
+  }
+}
+
+// The seeds wrap round 2^32 within the run, so that wrapping is covered too.
+constexpr uint32_t kWrappingSeed = 4294967280u;
+
+// Run under ThreadSanitizer in CI, with the parallel matches.
+TEST(ParallelTournament, GivesTheSameJsonForEveryNumberOfThreadsAndChunkSize) {
+  const RunFiles files = exampleFiles();
+  const std::string one =
+      tournamentJson(playTournament(*files.catalogue, files.roster, planOf(kWrappingSeed, 40)));
+  struct Case {
+    unsigned jobs;
+    uint64_t chunk;
+  };
+  for (const Case c : {Case{8, 1}, Case{8, 64}, Case{3, 7}, Case{16, 1000}}) {
+    SCOPED_TRACE(std::to_string(c.jobs) + " jobs, chunks of " + std::to_string(c.chunk));
+    TournamentPlan plan = planOf(kWrappingSeed, 40, c.jobs);
+    plan.chunkMatches = c.chunk;
+    EXPECT_EQ(tournamentJson(playTournament(*files.catalogue, files.roster, plan)), one);
+  }
+}
+
+TEST(ParallelTournament, ReportsProgressUpToTheTotal) {
+  const RunFiles files = exampleFiles();
+  uint64_t last = 0, total = 0;
+  bool ascending = true;
+  playTournament(*files.catalogue, files.roster, planOf(1, 30, 4),
+                 [&](uint64_t done, uint64_t all) {
+                   ascending = ascending && done >= last && done <= all;
+                   last = done;
+                   total = all;
+                 });
+  EXPECT_TRUE(ascending);
+  EXPECT_EQ(total, 12u * 30u);
+  EXPECT_EQ(last, total);
+}
+
+std::vector<ShardFile> playShards(const RunFiles& files, uint32_t seed, uint64_t matches,
+                                  uint64_t count) {
+  std::vector<ShardFile> shards;
+  for (uint64_t k = 1; k <= count; ++k) {
+    TournamentPlan plan = planOf(seed, matches, 4);
+    plan.shard = Shard{k, count};
+    Tournament t = playTournament(*files.catalogue, files.roster, plan);
+    t.catalogueSha256 = std::string(64, 'a');
+    t.rosterSha256 = std::string(64, 'b');
+    shards.push_back({"shard-" + std::to_string(k) + ".json", std::move(t)});
+  }
+  return shards;
+}
+
+TEST(ParallelTournament, ShardsMergeIntoTheWholeRun) {
+  const RunFiles files = exampleFiles();
+  Tournament whole = playTournament(*files.catalogue, files.roster, planOf(kWrappingSeed, 31, 4));
+  whole.catalogueSha256 = std::string(64, 'a');
+  whole.rosterSha256 = std::string(64, 'b');
+  // 31 matches in 3 shards: 11, 10 and 10 per pair; 40 shards leave some empty.
+  for (const uint64_t count : {uint64_t{1}, uint64_t{3}, uint64_t{40}}) {
+    SCOPED_TRACE(count);
+    std::vector<ShardFile> shards = playShards(files, kWrappingSeed, 31, count);
+    if (count == 3) {
+      EXPECT_EQ(shards[0].tournament.pairs[0].matches, 11u);
+      EXPECT_EQ(shards[2].tournament.pairs[0].matches, 10u);
+      EXPECT_EQ(shards[2].tournament.shard, "3/3");
+      std::swap(shards[0], shards[2]);  // any order of files
+    }
+    EXPECT_EQ(tournamentJson(mergeShards(shards)), tournamentJson(whole));
+  }
+}
+
+TEST(ParallelTournament, MergeRefusesShardsThatAreNotOneWholeTournament) {
+  const RunFiles files = knownFiles();
+  const std::vector<ShardFile> three = playShards(files, 9, 5, 3);
+  struct Case {
+    const char* what;
+    void (*spoil)(std::vector<ShardFile>&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Missing", [](std::vector<ShardFile>& s) { s.erase(s.begin() + 1); },
+       "shard 2/3 is missing (2 of 3 given)"},
+      {"GivenTwice", [](std::vector<ShardFile>& s) { s[2] = s[0]; },
+       "shard-1.json: shard 1/3 is given twice (also shard-1.json)"},
+      {"NotAShard", [](std::vector<ShardFile>& s) { s[1].tournament.shard.reset(); },
+       "shard-2.json: not a shard (it has no \"shard\" field)"},
+      {"OtherCount", [](std::vector<ShardFile>& s) { s[1].tournament.shard = "2/4"; },
+       "shard-2.json: shard 2/4 of 4, but shard-1.json is one of 3"},
+      {"BadShardText", [](std::vector<ShardFile>& s) { s[1].tournament.shard = "2of3"; },
+       "shard-2.json: the shard \"2of3\" is not K/N"},
+      {"OtherSeed", [](std::vector<ShardFile>& s) { s[1].tournament.seed = 10; },
+       "shard-2.json: a shard of another tournament than shard-1.json (seed differ)"},
+      {"OtherMatches", [](std::vector<ShardFile>& s) { s[2].tournament.matches = 6; },
+       "shard-3.json: a shard of another tournament than shard-1.json (matches differ)"},
+      {"OtherCatalogue",
+       [](std::vector<ShardFile>& s) { s[1].tournament.catalogueSha256 = std::string(64, 'c'); },
+       "shard-2.json: a shard of another tournament than shard-1.json (catalogue_sha256 differ)"},
+      {"OtherRoster",
+       [](std::vector<ShardFile>& s) { s[1].tournament.rosterSha256 = std::string(64, 'c'); },
+       "shard-2.json: a shard of another tournament than shard-1.json (roster_sha256 differ)"},
+      {"OtherEntries", [](std::vector<ShardFile>& s) { s[1].tournament.entries[2].name = "X"; },
+       "shard-2.json: a shard of another tournament than shard-1.json (entries differ)"},
+      {"OtherPairs", [](std::vector<ShardFile>& s) { s[1].tournament.pairs.pop_back(); },
+       "shard-2.json: a shard of another tournament than shard-1.json (pairs differ)"},
+      {"OtherSkills", [](std::vector<ShardFile>& s) { s[1].tournament.skills[0].skill = 7; },
+       "shard-2.json: a shard of another tournament than shard-1.json (skills differ)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ShardFile> shards = three;
+    c.spoil(shards);
+    try {
+      mergeShards(shards);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(Tournament, TheReaderTakesBackWhatTheWriterWrote) {
+  const RunFiles files = exampleFiles();
+  TournamentPlan plan = planOf(3, 7, 4);
+  plan.shard = Shard{2, 3};
+  Tournament t = playTournament(*files.catalogue, files.roster, plan);
+  t.catalogueSha256 = std::string(64, 'e');
+  t.rosterSha256 = std::string(64, 'f');
+  EXPECT_EQ(parseTournament(tournamentJson(t), "t.json"), t);
+  t.shard.reset();
+  EXPECT_EQ(parseTournament(tournamentJson(t), "t.json"), t);
+}
+
+}  // namespace
