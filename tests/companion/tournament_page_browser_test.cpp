@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 namespace {
 
+using test_support::readFile;
 using test_support::TempDir;
 
 constexpr int kWindowWidth = 1300;
@@ -98,6 +100,53 @@ TEST_F(TournamentPageInBrowser, ScreenshotShowsTheHeatColours) {
   // A rate of 1 is drawn #1a9850, a rate of 0 #d73027 (two cells each).
   EXPECT_GE(pixels.count(0x1a, 0x98, 0x50), kMinColourPixels);
   EXPECT_GE(pixels.count(0xd7, 0x30, 0x27), kMinColourPixels);
+}
+
+// A real tournament, not a fixture: the example roster played in two
+// shards, merged, and the merge's page opened. Every entry, every ordered
+// pair and every skill of the merged JSON is on the page.
+TEST(MergedTournamentPageInBrowser, ShowsEveryEntryPairAndSkillOfTheMerge) {
+  if (!headless_chromium::unavailableReason().empty()) {
+    GTEST_SKIP() << "Chromium cannot start here: " << headless_chromium::unavailableReason();
+  }
+  TempDir folder;
+  const std::string lab = std::string("'") + BATTLE_LAB_PROGRAM + "' ";
+  const std::string play = lab + "tournament --quiet --folder '" + EXAMPLES_DIR +
+                           "' --matches 30 --seed 4294967280 --jobs 2 --json '";
+  for (const char* shard : {"1", "2"}) {
+    const std::string command = play + folder.file(std::string("shard-") + shard + ".json") +
+                                "' --shard " + shard + "/2 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  const std::string merged = folder.file("merged.json");
+  const std::string page = folder.file("merged.html");
+  ASSERT_EQ(std::system((lab + "merge '" + folder.file("shard-1.json") + "' '" +
+                         folder.file("shard-2.json") + "' --json '" + merged + "' >/dev/null")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system((lab + "report '" + merged + "' --html '" + page + "'").c_str()), 0);
+  const nlohmann::json tournament = nlohmann::json::parse(readFile(merged));
+
+  std::string dom, error;
+  ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(page), dom, error)) << error;
+  const size_t entries = tournament["entries"].size();
+  ASSERT_GE(entries, 2u);
+  EXPECT_EQ(attributeValues(dom, "tr", "data-entry").size(), entries);
+  for (const auto& entry : tournament["entries"]) {
+    EXPECT_NE(dom.find(entry["name"].get<std::string>()), std::string::npos) << entry["name"];
+  }
+  EXPECT_NE(dom.find("<dd id=\"seed\">4294967280</dd>"), std::string::npos);
+  const uint64_t total = 30 * entries * (entries - 1);
+  EXPECT_NE(dom.find("<dd id=\"total-matches\">" + std::to_string(total) + "</dd>"),
+            std::string::npos);
+  EXPECT_NE(dom.find(tournament["catalogue_sha256"].get<std::string>()), std::string::npos);
+  const size_t first = dom.find("id=\"heat-first\"");
+  const size_t second = dom.find("id=\"heat-second\"");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(attributeValues(dom.substr(first, second - first), "td", "data-rate").size(),
+            entries * (entries - 1));
+  EXPECT_EQ(attributeValues(dom, "tr", "data-skill").size(), tournament["skills"].size());
 }
 
 }  // namespace
