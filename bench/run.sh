@@ -58,6 +58,10 @@ echo "### Worst cases: tax storm, reversal storm, column scan (target: < 1 s eac
 bench/worst_cases.sh --build "$build"
 
 echo
+echo "### battle-lab seed over the whole 32-bit range, all cores"
+bench/seed_search.sh --build "$build"
+
+echo
 echo "### Tournament matches per second (targets: 1 thread >= 50 x the processes; all cores >= 0.8 x cores x 1 thread)"
 rate_dir=$(mktemp -d)
 trap 'rm -rf "$rate_dir"' EXIT
