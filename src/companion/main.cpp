@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "battle/standard_descriptors.h"
 #include "catalogue/xml_library.h"
@@ -20,6 +21,25 @@ constexpr Registration kSubcommands[] = {
     addCheckCommand,  addViewCommand,       addReportCommand,
 };
 
+// The word where a subcommand belongs when it names none, or null. The
+// library would only say that a subcommand is required.
+const char* unknownSubcommand(CLI::App& app, int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') return nullptr;
+  for (const CLI::App* subcommand : app.get_subcommands([](CLI::App*) { return true; })) {
+    if (subcommand->check_name(argv[1])) return nullptr;
+  }
+  return argv[1];
+}
+
+// The subcommands' names, for a message.
+std::string subcommandNames(CLI::App& app) {
+  std::string names;
+  for (const CLI::App* subcommand : app.get_subcommands([](CLI::App*) { return true; })) {
+    names += (names.empty() ? "" : ", ") + subcommand->get_name();
+  }
+  return names;
+}
+
 // Subcommands run inside parse, from their callbacks; every error they
 // throw ends the program with one line on standard error and status 1.
 int main(int argc, char** argv) {
@@ -27,6 +47,11 @@ int main(int argc, char** argv) {
   CLI::App app("battle-lab: look at battle logs and tournaments of skill-battle", "battle-lab");
   app.require_subcommand(1);
   for (const Registration add : kSubcommands) add(app);
+  if (const char* word = unknownSubcommand(app, argc, argv)) {
+    std::fprintf(stderr, "battle-lab: '%s' is no subcommand (the subcommands: %s)\n", word,
+                 subcommandNames(app).c_str());
+    return 1;
+  }
   try {
     const XmlLibrary xml;
     if (!xml.started()) throw std::runtime_error(xml.error());

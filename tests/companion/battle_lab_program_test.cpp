@@ -112,7 +112,9 @@ TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
   };
   const Case cases[] = {
       {"", "battle-lab: A subcommand is required"},
-      {"fly", "battle-lab: "},
+      {"fly",
+       "battle-lab: 'fly' is no subcommand (the subcommands: replay, tournament, merge, seed, "
+       "check, view, report)"},
       {"view /nonexistent/log.txt", "/nonexistent/log.txt: cannot open the file"},
       {"view '" + fixture + "'", fixture + ": line 1: not a battle log: expected a status block"},
       {"view '" + golden("match-1") + "' --turn 14",
