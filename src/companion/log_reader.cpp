@@ -118,7 +118,7 @@ class Parser {
       : lines_(lines), displayName_(displayName) {}
 
   void parse(MatchLog& log) {
-    if (lines_.empty()) fail(0, "the file is empty");
+    if (lines_.empty()) throw LogError(displayName_ + ": not a battle log: the file is empty");
     size_t at = 0;
     at = status(at, log.opening[0], [this](size_t next) { return statusStarts(next); });
     at = status(at, log.opening[1], [this](size_t next) {

@@ -277,7 +277,7 @@ TEST_F(LogReader, RefusesWhatIsNotALogWithItsLine) {
     std::string message;
   };
   const Case cases[] = {
-      {"empty", "", "x: line 0: not a battle log: the file is empty"},
+      {"empty", "", "x: not a battle log: the file is empty"},
       {"text", "hello\r\n", "x: line 1: not a battle log: expected a status block (名前:...)"},
       {"no numbers", replaced(log, "HP:", "XP:"),
        "x: line 2: not a battle log: expected the line of hit points, moves and sense"},
