@@ -5,6 +5,7 @@
 #include <string>
 
 #include "companion/input_check.h"
+#include "companion/standard_output.h"
 
 namespace {
 
@@ -18,15 +19,13 @@ constexpr int kProblemsFound = 1;
 
 void runCheck(const CheckOptions& options) {
   const CheckReport report = checkFolder(options.folder);
-  for (const Problem& problem : report.listed()) {
-    std::printf("%s\n", formatProblem(problem).c_str());
-  }
+  std::string out;
+  for (const Problem& problem : report.listed()) out += formatProblem(problem) + "\n";
   const size_t found = report.errors() + report.warnings();
   if (found > kMaxListedProblems) {
-    std::printf("(%zu more not listed)\n", found - kMaxListedProblems);
+    out += "(" + std::to_string(found - kMaxListedProblems) + " more not listed)\n";
   }
-  std::printf("%s\n", formatCount(report).c_str());
-  std::fflush(stdout);
+  writeStdout(out + formatCount(report) + "\n");
   if (report.errors() > 0 || (options.strict && report.warnings() > 0)) {
     throw CLI::RuntimeError(kProblemsFound);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/run_battle.h"
+#include "companion/standard_output.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ void runReplay(const ReplayOptions& options) {
   // The program seeds from the clock as it starts; so does a replay without
   // a seed, and says which one it took.
   const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-  if (!options.seed) {
-    std::printf("seed %u\n", seed);
-    std::fflush(stdout);
-  }
+  if (!options.seed) writeStdout("seed " + std::to_string(seed) + "\n");
   const int status = runBattle(seed, setup);
   if (status != 0) throw CLI::RuntimeError(status);  // the run has said what went wrong
 }

@@ -1,10 +1,8 @@
 #include "companion/seed_command.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +11,8 @@
 #include <thread>
 
 #include "companion/log_seed.h"
+#include "companion/progress_line.h"
+#include "companion/standard_output.h"
 
 namespace {
 
@@ -22,22 +22,7 @@ struct SeedOptions {
   bool quiet = false;
 };
 
-constexpr double kSeedCount = 4294967296.0;
-
-// One line, rewritten in place, while the whole range is searched.
-SearchProgress terminalProgress() {
-  const auto start = std::chrono::steady_clock::now();
-  return [start](uint64_t tried) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double share = static_cast<double>(tried) / kSeedCount;
-    const double left = share > 0 ? seconds / share - seconds : 0;
-    std::fprintf(stderr, "\rsearching every seed: %5.1f %% in %.0f s, about %.0f s left ",
-                 100 * share, seconds, left);
-    if (tried >= static_cast<uint64_t>(kSeedCount)) std::fputc('\n', stderr);
-    std::fflush(stderr);
-  };
-}
+constexpr uint64_t kSeedCount = uint64_t{1} << 32;
 
 void runSeed(const SeedOptions& options) {
   const MatchLog log = readMatchLog(options.log);
@@ -47,7 +32,6 @@ void runSeed(const SeedOptions& options) {
   }
   const unsigned jobs =
       options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-  const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
   WholeRangeWatch watch;
   if (!options.quiet) {
     watch.begins = [&options] {
@@ -55,17 +39,21 @@ void runSeed(const SeedOptions& options) {
                    options.log.c_str());
     };
   }
-  if (showProgress) watch.progress = terminalProgress();
+  if (showsProgress(options.quiet)) {
+    watch.progress = [line = progressLine("seeds")](uint64_t tried) { line(tried, kSeedCount); };
+  }
   const LogSeeds found = findLogSeeds(log, status.st_mtime, jobs, watch);
   if (found.noPanels) {
-    std::printf("%s shows no panels: every seed fits\n", options.log.c_str());
+    writeStdout(options.log + " shows no panels: every seed fits\n");
     return;
   }
   if (found.seeds.empty()) {
     throw std::runtime_error(options.log +
                              ": no seed draws these panels (was the log changed by hand?)");
   }
-  for (const uint32_t seed : found.seeds) std::printf("seed %u\n", seed);
+  std::string lines;
+  for (const uint32_t seed : found.seeds) lines += "seed " + std::to_string(seed) + "\n";
+  writeStdout(lines);
 }
 
 }  // namespace

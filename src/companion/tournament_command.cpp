@@ -1,8 +1,5 @@
 #include "companion/tournament_command.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -15,6 +12,7 @@
 #include "battle/run_battle.h"
 #include "companion/atomic_file.h"
 #include "companion/file_digest.h"
+#include "companion/progress_line.h"
 #include "companion/standard_output.h"
 #include "companion/tournament_merge.h"
 #include "companion/tournament_play.h"
@@ -34,23 +32,6 @@ struct TournamentOptions {
   std::string json;
   bool quiet = false;
 };
-
-// One line on standard error, rewritten in place: done/total, the rate and
-// the time left.
-TournamentProgress terminalProgress() {
-  const auto start = std::chrono::steady_clock::now();
-  return [start](uint64_t done, uint64_t total) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-    const double left = rate > 0 ? static_cast<double>(total - done) / rate : 0;
-    std::fprintf(stderr, "\r%llu/%llu matches, %.0f a second, about %.0f s left ",
-                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
-                 rate, left);
-    if (done >= total) std::fputc('\n', stderr);
-    std::fflush(stderr);
-  };
-}
 
 void finish(const Tournament& tournament, const std::string& json) {
   if (!json.empty()) writeFileAtomically(json, tournamentJson(tournament));
@@ -75,10 +56,9 @@ void runTournament(const TournamentOptions& options) {
   plan.matches = options.matches;
   plan.entries = options.entries;
   plan.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-  const bool showProgress = !options.quiet && ::isatty(STDERR_FILENO) == 1;
-
-  Tournament tournament = playTournament(*files.catalogue, files.roster, plan,
-                                         showProgress ? terminalProgress() : TournamentProgress());
+  Tournament tournament =
+      playTournament(*files.catalogue, files.roster, plan,
+                     showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
   tournament.catalogueSha256 = fileSha256(runFilePath(options.folder, kCatalogueFile));
   tournament.rosterSha256 = fileSha256(runFilePath(options.folder, kRosterFile));
   finish(tournament, options.json);
