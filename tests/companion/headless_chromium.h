@@ -12,6 +12,12 @@ namespace headless_chromium {
 // Empty when Chromium can open a page here; otherwise why it cannot.
 const std::string& unavailableReason();
 
+// Skips the running test, saying why, where Chromium cannot start. A macro,
+// since a skip returns from the test body or SetUp it stands in.
+#define SKIP_WHERE_CHROMIUM_CANNOT_START()             \
+  if (!headless_chromium::unavailableReason().empty()) \
+  GTEST_SKIP() << "Chromium cannot start here: " << headless_chromium::unavailableReason()
+
 // The DOM of url after its scripts ran. False with error filled on failure.
 bool dumpDom(const std::string& url, std::string& dom, std::string& error);
 

@@ -171,11 +171,7 @@ void checkScreenshot(const std::string& png, const MatchLog& log) {
 
 class MatchPageInBrowser : public ::testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override {
-    if (!headless_chromium::unavailableReason().empty()) {
-      GTEST_SKIP() << "Chromium cannot start here: " << headless_chromium::unavailableReason();
-    }
-  }
+  void SetUp() override { SKIP_WHERE_CHROMIUM_CANNOT_START(); }
 };
 
 void checkPage(const std::string& logPath) {

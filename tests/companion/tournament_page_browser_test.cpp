@@ -37,9 +37,7 @@ std::vector<std::string> attributeValues(const std::string& html, const std::str
 class TournamentPageInBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!headless_chromium::unavailableReason().empty()) {
-      GTEST_SKIP() << "Chromium cannot start here: " << headless_chromium::unavailableReason();
-    }
+    SKIP_WHERE_CHROMIUM_CANNOT_START();
     const std::string command = std::string("'") + BATTLE_LAB_PROGRAM + "' report '" +
                                 COMPANION_FIXTURES_DIR + "/tournament.json' --html '" + page + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -106,9 +104,7 @@ TEST_F(TournamentPageInBrowser, ScreenshotShowsTheHeatColours) {
 // shards, merged, and the merge's page opened. Every entry, every ordered
 // pair and every skill of the merged JSON is on the page.
 TEST(MergedTournamentPageInBrowser, ShowsEveryEntryPairAndSkillOfTheMerge) {
-  if (!headless_chromium::unavailableReason().empty()) {
-    GTEST_SKIP() << "Chromium cannot start here: " << headless_chromium::unavailableReason();
-  }
+  SKIP_WHERE_CHROMIUM_CANNOT_START();
   TempDir folder;
   const std::string lab = std::string("'") + BATTLE_LAB_PROGRAM + "' ";
   const std::string play = lab + "tournament --quiet --folder '" + EXAMPLES_DIR +
