@@ -8,8 +8,8 @@ namespace {
 // 2^31 - 1, the remainder taken in [0, 2^31 - 1) also for the negative
 // first word of a seed of 2^31 or more.
 int32_t lehmerStep(int32_t word) {
-  constexpr int64_t kMultiplier = 16807;
-  constexpr int64_t kModulus = 2147483647;
+  constexpr int64_t kMultiplier = PanelGenerator::kSeedingMultiplier;
+  constexpr int64_t kModulus = PanelGenerator::kSeedingModulus;
   int64_t next = word * kMultiplier % kModulus;
   if (next < 0) next += kModulus;
   return static_cast<int32_t>(next);

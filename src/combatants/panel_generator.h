@@ -19,6 +19,10 @@ class PanelGenerator {
   // Draws thrown away after seeding, so that the first value no longer
   // resembles the seed.
   static constexpr int kWarmUpDraws = 310;
+  // The Lehmer generator that fills the seeding words: each word is the one
+  // before times kSeedingMultiplier, modulo kSeedingModulus (2^31 - 1).
+  static constexpr uint32_t kSeedingMultiplier = 16807;
+  static constexpr uint32_t kSeedingModulus = 2147483647;
 
   using Words = std::array<uint32_t, kDegree>;
 

@@ -79,13 +79,13 @@ bool fitsInFull(uint32_t seed, std::span<const int8_t> codes) {
 // additions alone; only a seed whose first draw fits is looked at closely.
 void scanHalf(uint32_t first, uint32_t last, std::span<const int8_t> codes,
               std::vector<uint32_t>& seeds) {
-  constexpr uint32_t kModulus = 2147483647;
+  constexpr uint32_t kModulus = PanelGenerator::kSeedingModulus;
   const Words& lead = coefficients().draw[0];
   Words step{};
   Words wrapCost{};  // what the first draw loses when word j wraps
   uint32_t power = 1;
   for (int j = 1; j < kDegree; ++j) {
-    power = static_cast<uint32_t>(uint64_t{power} * 16807 % kModulus);
+    power = static_cast<uint32_t>(uint64_t{power} * PanelGenerator::kSeedingMultiplier % kModulus);
     step[j] = power;
     wrapCost[j] = lead[j] * kModulus;
   }
