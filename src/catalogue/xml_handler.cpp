@@ -55,6 +55,7 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
     addPosition(fault);
     if (!records(fault)) throw;
     // A name that cannot be written names no field.
+    handler->onLeftOut();
     observer->fault(fault);
     name.reset(new char[1]{});
   }
@@ -105,7 +106,7 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
       addPosition(fault);
       if (!records(fault)) throw;
       // The text is left out, as if the element had none.
-      handler->onTextLeftOut();
+      handler->onLeftOut();
       observer->fault(fault);
       return;
     }

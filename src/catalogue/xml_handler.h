@@ -18,9 +18,10 @@ class XMLPROC {
   virtual void onStart(const char* name) = 0;
   virtual void onEnd(const char* name) = 0;
   virtual void onText(const char* text) = 0;
-  // A piece of text a checking read leaves out (it cannot be written in
-  // Shift_JIS); a reading without an observer ends there instead.
-  virtual void onTextLeftOut() {}
+  // A piece of text or an element name that a checking read leaves out (it
+  // cannot be written in Shift_JIS); a reading without an observer ends
+  // there instead.
+  virtual void onLeftOut() {}
 
  protected:
   ~XMLPROC() = default;

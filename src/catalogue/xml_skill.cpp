@@ -279,7 +279,7 @@ void XML_Skill::onText(const char* text) {
 
 // A text found too long ends where a piece of it is left out, with the
 // bytes read so far, as it ends where a reading without an observer stops.
-void XML_Skill::onTextLeftOut() { throwTextCutShort(); }
+void XML_Skill::onLeftOut() { throwTextCutShort(); }
 
 void XML_Skill::finish() {
   throwOverlong(false);

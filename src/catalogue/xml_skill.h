@@ -31,7 +31,7 @@ class XML_Skill final : public XMLPROC {
   void onStart(const char* name) override;
   void onEnd(const char* name) override;
   void onText(const char* text) override;
-  void onTextLeftOut() override;
+  void onLeftOut() override;
 
   // Checks what can only be checked once the document has ended: that the
   // last skill gave the ShortnameIndex its two bytes, and that no text was
