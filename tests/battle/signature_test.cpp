@@ -25,6 +25,9 @@ using test_support::writeFile;
 
 // The value of every input below with every seed below.
 constexpr uint64_t kRecordedSignature = 0x408ECE184D150B16ULL;
+// The value of the worst-case fixtures, recorded apart so that the value
+// above stayed what it was when they were added.
+constexpr uint64_t kRecordedWorstCaseSignature = 0xA12F05B4A2E90B8EULL;
 
 struct Input {
   std::string label;
@@ -85,13 +88,27 @@ void fold(uint64_t& hash, std::string_view bytes) {
   }
 }
 
-TEST(EngineSignature, EveryShippedInputWithTheSeedList) {
+// The catalogues made to drive the engine's hot paths to their bounds: a
+// few seeds each, as every match of theirs is long.
+std::vector<Input> worstCaseInputs() {
+  const std::string root = std::string(EXAMPLES_DIR) + "/../bench/fixtures/";
+  std::vector<Input> inputs;
+  for (const char* name : {"tax-storm", "reversal-storm", "column-scan"}) {
+    const std::string path = root + name;
+    inputs.push_back({name, readFile(path + "/Skills.xml"), readFile(path + "/chara.txt"), 3});
+  }
+  return inputs;
+}
+
+// Plays every input with the first seeds of the list and folds label, seed,
+// exit status and log into one hash; also gives the number of matches.
+uint64_t signatureOf(const std::vector<Input>& inputs, int& matches) {
   const std::vector<uint32_t> seeds = seedList();
   uint64_t hash = 0xCBF29CE484222325ULL;
   TempDir folder;
-  int matches = 0;
-  for (const Input& input : shippedInputs()) {
-    ASSERT_FALSE(input.catalogue.empty()) << input.label;
+  matches = 0;
+  for (const Input& input : inputs) {
+    EXPECT_FALSE(input.catalogue.empty()) << input.label;
     writeFile(folder.file("Skills.xml"), input.catalogue);
     writeFile(folder.file("chara.txt"), input.roster);
     for (int s = 0; s < input.seeds; ++s) {
@@ -103,8 +120,21 @@ TEST(EngineSignature, EveryShippedInputWithTheSeedList) {
       ++matches;
     }
   }
+  return hash;
+}
+
+TEST(EngineSignature, EveryShippedInputWithTheSeedList) {
+  int matches = 0;
+  const uint64_t hash = signatureOf(shippedInputs(), matches);
   EXPECT_GT(matches, 2000);
   EXPECT_EQ(hash, kRecordedSignature) << "signature 0x" << std::hex << hash;
+}
+
+TEST(EngineSignature, EveryWorstCaseFixture) {
+  int matches = 0;
+  const uint64_t hash = signatureOf(worstCaseInputs(), matches);
+  EXPECT_EQ(matches, 9);
+  EXPECT_EQ(hash, kRecordedWorstCaseSignature) << "signature 0x" << std::hex << hash;
 }
 
 }  // namespace
