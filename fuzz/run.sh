@@ -4,7 +4,8 @@
 # by side for the given number of seconds each (default 60). Exits non-zero if
 # any target finds a crash, a leak, a timeout or runs out of memory.
 #
-#   fuzz/run.sh [seconds] [target...]      targets: catalogue roster match
+#   fuzz/run.sh [seconds] [target...]
+#       targets: catalogue roster match log tournament
 #
 # FUZZ_FORK=N runs each target with N worker processes (libFuzzer -fork);
 # FUZZ_FLAGS adds further libFuzzer flags.
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue roster match)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue roster match log tournament)
 fork=${FUZZ_FORK:-0}
 build=build-fuzz
 
@@ -32,10 +33,13 @@ run_target() {
   local target=$1
   local out=$build/out/$target
   mkdir -p "$out/corpus" "$out/artifacts"
-  cat fuzz/catalogue.dict > "$out/dict"
+  # The log reader's words are all in the reference logs of its corpus.
   case $target in
+    catalogue) cat fuzz/catalogue.dict > "$out/dict" ;;
     roster) cat fuzz/roster.dict > "$out/dict" ;;
-    match) cat fuzz/match.dict >> "$out/dict" ;;
+    match) cat fuzz/catalogue.dict fuzz/match.dict > "$out/dict" ;;
+    log) : > "$out/dict" ;;  # no dictionary
+    tournament) cat fuzz/tournament.dict > "$out/dict" ;;
   esac
   local dirs=("$out/corpus" "fuzz/corpus/$target")
   [ -d "fuzz/regressions/$target" ] && dirs+=("fuzz/regressions/$target")
@@ -45,8 +49,9 @@ run_target() {
   local timeout=10
   [ "$target" = match ] && timeout=60
   local args=(-max_total_time="$seconds" -max_len=16384 -timeout="$timeout" -rss_limit_mb=2048
-              -close_fd_mask=3 -print_final_stats=1 -dict="$out/dict"
+              -close_fd_mask=3 -print_final_stats=1
               -artifact_prefix="$out/artifacts/")
+  [ -s "$out/dict" ] && args+=(-dict="$out/dict")
   [ "$fork" -gt 0 ] && args+=(-fork="$fork")
   # shellcheck disable=SC2206
   [ -n "${FUZZ_FLAGS:-}" ] && args+=(${FUZZ_FLAGS})

@@ -183,6 +183,21 @@ Tournament parseTournament(std::string_view text, const std::string& displayName
     }
     throw TournamentError(displayName + ": line " + std::to_string(lineOfByte(text, byte)) +
                           ": not valid JSON: " + what);
+  } catch (const json::out_of_range& e) {
+    // A number beyond what a double holds, "... number overflow parsing
+    // '1e999'": the parser gives no place, so the line is that of the
+    // number's first appearance.
+    std::string what = e.what();
+    const size_t tag = what.find("] ");
+    if (tag != std::string::npos) what = what.substr(tag + 2);
+    const size_t open = what.find('\'');
+    const size_t close = what.rfind('\'');
+    const std::string number =
+        open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+    const size_t byte = number.empty() ? std::string_view::npos : text.find(number);
+    const std::string line =
+        byte == std::string_view::npos ? "" : "line " + std::to_string(lineOfByte(text, byte)) + ": ";
+    throw TournamentError(displayName + ": " + line + "not valid JSON: " + what);
   }
   const Fields top(document, "", displayName);
   Tournament t;

@@ -93,6 +93,8 @@ TEST(Tournament, RefusesFaultyFilesWithOneMessage) {
   };
   const Case cases[] = {
       {"not JSON", "{\n  \"seed\": 1,\n  oops\n}", "t.json: line 3: not valid JSON: "},
+      {"a number beyond a double", "{\n  \"seed\": 1,\n  \"matches\": 1e999\n}",
+       "t.json: line 3: not valid JSON: number overflow parsing '1e999'"},
       {"not an object", "[1, 2]", "t.json: the top level: is not an object"},
       {"missing seed", edited([](json& d) { d.erase("seed"); }), "t.json: seed: is missing"},
       {"seed beyond 32 bits", edited([](json& d) { d["seed"] = 4294967296ull; }),

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../../fuzz/companion_invariants.h"
 #include "../../fuzz/match_input.h"
 #include "../../fuzz/reader_invariants.h"
 #include "battle/match.h"
@@ -38,6 +39,8 @@ TEST(FuzzReplay, InputsArePresent) {
   EXPECT_GE(inputsOf("catalogue").size(), 10u);
   EXPECT_GE(inputsOf("roster").size(), 10u);
   EXPECT_GE(inputsOf("match").size(), 5u);
+  EXPECT_GE(inputsOf("log").size(), 5u);
+  EXPECT_GE(inputsOf("tournament").size(), 2u);
 }
 
 TEST(FuzzReplay, Catalogue) {
@@ -111,6 +114,19 @@ TEST(FuzzReplay, Match) {
     EXPECT_NE(log.memory.find(endLine), std::string::npos);
     EXPECT_GE(result.lastTurn, 1);
     EXPECT_LE(result.lastTurn, kTurns);
+  }
+}
+
+// battle-lab's readers: each input refused with its one message or drawn.
+TEST(FuzzReplay, LogAndTournament) {
+  for (const fs::path& file : inputsOf("log")) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(companion_invariants::logReadingFault(test_support::readFile(file.string())), "");
+  }
+  for (const fs::path& file : inputsOf("tournament")) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(companion_invariants::tournamentReadingFault(test_support::readFile(file.string())),
+              "");
   }
 }
 
