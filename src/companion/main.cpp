@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
   CLI::App app("battle-lab: look at battle logs and tournaments of skill-battle", "battle-lab");
   app.require_subcommand(1);
   for (const Registration add : kSubcommands) add(app);
+  if (argc < 2) {
+    std::fprintf(stderr, "battle-lab: no subcommand given (the subcommands: %s; --help tells more)\n",
+                 subcommandNames(app).c_str());
+    return 1;
+  }
   if (const char* word = unknownSubcommand(app, argc, argv)) {
     std::fprintf(stderr, "battle-lab: '%s' is no subcommand (the subcommands: %s)\n", word,
                  subcommandNames(app).c_str());

@@ -111,7 +111,9 @@ TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
     std::string message;  // the start of the one line on standard error
   };
   const Case cases[] = {
-      {"", "battle-lab: A subcommand is required"},
+      {"",
+       "battle-lab: no subcommand given (the subcommands: replay, tournament, merge, seed, check, "
+       "view, report; --help tells more)"},
       {"fly",
        "battle-lab: 'fly' is no subcommand (the subcommands: replay, tournament, merge, seed, "
        "check, view, report)"},
