@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-fuzz, then runs the three targets side
-# by side for the given number of seconds each (default 60). Exits non-zero if
-# any target finds a crash, a leak, a timeout or runs out of memory.
+# UndefinedBehaviorSanitizer into build-fuzz, then runs the targets side by
+# side (as many at once as there are processors, or FUZZ_JOBS) for the given
+# number of seconds each (default 60). Exits non-zero if any target finds a
+# crash, a leak, a timeout or runs out of memory.
 #
 #   fuzz/run.sh [seconds] [target...]
 #       targets: catalogue roster match log tournament
@@ -33,6 +34,7 @@ run_target() {
   local target=$1
   local out=$build/out/$target
   mkdir -p "$out/corpus" "$out/artifacts"
+  rm -f "$out/status"
   # The log reader's words are all in the reference logs of its corpus.
   case $target in
     catalogue) cat fuzz/catalogue.dict > "$out/dict" ;;
@@ -55,20 +57,29 @@ run_target() {
   [ "$fork" -gt 0 ] && args+=(-fork="$fork")
   # shellcheck disable=SC2206
   [ -n "${FUZZ_FLAGS:-}" ] && args+=(${FUZZ_FLAGS})
-  "$build/fuzz/fuzz-$target" "${args[@]}" "${dirs[@]}" >"$out/fuzz.log" 2>&1
+  local status=0
+  "$build/fuzz/fuzz-$target" "${args[@]}" "${dirs[@]}" >"$out/fuzz.log" 2>&1 || status=$?
+  echo "$status" >"$out/status"
 }
 
-declare -A pids
+# At most as many targets at once as there are processors (FUZZ_JOBS to
+# choose), so that on a small machine each still gets a whole one: a slow
+# match input must not run into its timeout for want of a processor.
+at_once=${FUZZ_JOBS:-$(nproc)}
 for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
   run_target "$target" &
-  pids[$target]=$!
 done
 
 failed=0
+wait
 for target in "${targets[@]}"; do
   log=$build/out/$target/fuzz.log
-  if wait "${pids[$target]}"; then
-    echo "fuzz-$target: no findings ($(grep -E '^Done|stat::number_of_executed_units' "$log" | tail -1))"
+  if [ "$(cat "$build/out/$target/status")" = 0 ]; then
+    # A forked run prints no final statistics, only its progress lines.
+    stats=$(grep -E '^Done|stat::number_of_executed_units' "$log" | tail -1 || true)
+    [ -n "$stats" ] || stats="$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true) inputs"
+    echo "fuzz-$target: no findings ($stats)"
   else
     failed=1
     echo "fuzz-$target: FINDING; the input is in $build/out/$target/artifacts/" >&2
