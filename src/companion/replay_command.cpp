@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/run_battle.h"
+#include "companion/number_options.h"
 #include "companion/standard_output.h"
 
 namespace {
@@ -42,6 +43,7 @@ void addReplayCommand(CLI::App& app) {
       ->capture_default_str()
       ->type_name("DIR");
   replay->add_option("--seed", options->seed, "the clock's reading (default: the clock now)")
+      ->check(seedNumber())
       ->type_name("N");
   replay
       ->add_option("--pair", options->pair,
@@ -49,7 +51,7 @@ void addReplayCommand(CLI::App& app) {
                    "the first two")
       ->delimiter(',')
       ->expected(2)
-      ->check(CLI::PositiveNumber)
+      ->check(entryNumber())
       ->type_name("I,J");
   replay->add_option("--out", options->out, "write the log to FILE instead of DIR/resultia.txt")
       ->type_name("FILE");

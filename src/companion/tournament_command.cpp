@@ -12,6 +12,7 @@
 #include "battle/run_battle.h"
 #include "companion/atomic_file.h"
 #include "companion/file_digest.h"
+#include "companion/number_options.h"
 #include "companion/progress_line.h"
 #include "companion/standard_output.h"
 #include "companion/tournament_merge.h"
@@ -91,12 +92,13 @@ void addTournamentCommand(CLI::App& app) {
   tournament
       ->add_option("--seed", options->seed,
                    "the seed of match 0; match m plays seed S+m (default: the clock)")
+      ->check(seedNumber())
       ->type_name("S");
   tournament
       ->add_option("--entries", options->entries,
                    "only these roster entries (from 1, comma-separated; default: all)")
       ->delimiter(',')
-      ->check(CLI::PositiveNumber)
+      ->check(entryNumber())
       ->type_name("LIST");
   tournament->add_option("--jobs,-j", options->jobs, "threads")
       ->default_str("every core")

@@ -97,14 +97,18 @@ std::vector<size_t> chosenEntries(const Roster& roster, const TournamentPlan& pl
   std::sort(entries.begin(), entries.end());
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i] < 1 || entries[i] > roster.size()) {
-      throw std::runtime_error("entry " + std::to_string(entries[i]) + " is not in the roster (" +
+      throw std::runtime_error("--entries: entry " + std::to_string(entries[i]) +
+                               " is not in the roster (" +
                                std::to_string(roster.size()) + " entries)");
     }
     if (i > 0 && entries[i] == entries[i - 1]) {
-      throw std::runtime_error("entry " + std::to_string(entries[i]) + " is chosen twice");
+      throw std::runtime_error("--entries: entry " + std::to_string(entries[i]) +
+                               " is chosen twice");
     }
   }
-  if (entries.size() < 2) throw std::runtime_error("a tournament needs at least two entries");
+  if (entries.size() < 2) {
+    throw std::runtime_error("--entries: a tournament needs at least two entries");
+  }
   if (entries.size() > kMaxTournamentEntries) {
     throw std::runtime_error(std::to_string(entries.size()) +
                              " entries: a tournament takes at most " +

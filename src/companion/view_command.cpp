@@ -10,6 +10,7 @@
 #include "companion/log_reader.h"
 #include "companion/log_text.h"
 #include "companion/match_page.h"
+#include "companion/number_options.h"
 #include "companion/standard_output.h"
 
 namespace {
@@ -45,6 +46,7 @@ void addViewCommand(CLI::App& app) {
       ->type_name("LOG");
   view->add_option("--turn", options->turn,
                    "only this turn (with --html: the turn chosen when the page opens)")
+      ->check(turnNumber())
       ->type_name("N");
   view->add_option("--html", options->html,
                    "write one self-contained HTML page to FILE instead of text")

@@ -206,7 +206,7 @@ TEST(Replay, RefusesAPairBeyondTheRosterBeforeAnyLog) {
   const Case cases[] = {
       {"1,5", "chara.txt: no entry 5: the roster has 4\n"},
       {"9,2", "chara.txt: no entry 9: the roster has 4\n"},
-      {"0,2", "battle-lab: --pair: Value 0 not in range"},
+      {"0,2", "battle-lab: --pair: '0' is no roster entry (entries are counted from 1)\n"},
       {"1", "battle-lab: --pair"},
       {"1,2,3", "battle-lab: "},
   };

@@ -157,10 +157,10 @@ TEST(Tournament, RefusesAPlanThatDoesNotFit) {
     const char* message;
   };
   const Case cases[] = {
-      {"EntryBeyondTheRoster", {1, 4}, 1, "entry 4 is not in the roster (3 entries)"},
-      {"EntryZero", {0, 1}, 1, "entry 0 is not in the roster (3 entries)"},
-      {"EntryTwice", {2, 1, 2}, 1, "entry 2 is chosen twice"},
-      {"OneEntry", {2}, 1, "a tournament needs at least two entries"},
+      {"EntryBeyondTheRoster", {1, 4}, 1, "--entries: entry 4 is not in the roster (3 entries)"},
+      {"EntryZero", {0, 1}, 1, "--entries: entry 0 is not in the roster (3 entries)"},
+      {"EntryTwice", {2, 1, 2}, 1, "--entries: entry 2 is chosen twice"},
+      {"OneEntry", {2}, 1, "--entries: a tournament needs at least two entries"},
       {"NoMatches", {}, 0, "the matches per pair must lie between 1 and 4294967296"},
       {"TooManyMatches",
        {},

@@ -1,0 +1,53 @@
+#include "companion/number_options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// The whole text as a number of type T, or nothing (a sign, a fraction,
+// trailing text or a value beyond T).
+template <typename T>
+std::optional<T> wholeNumber(const std::string& text) {
+  T value{};
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+CLI::Validator entryNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const std::optional<uint64_t> entry = wholeNumber<uint64_t>(text);
+        if (entry && *entry >= 1 && *entry <= std::numeric_limits<size_t>::max()) return "";
+        return "'" + text + "' is no roster entry (entries are counted from 1)";
+      },
+      "ENTRY");
+}
+
+CLI::Validator seedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (wholeNumber<uint32_t>(text)) return "";
+        return "'" + text + "' is no seed (a whole number from 0 to 4294967295)";
+      },
+      "SEED");
+}
+
+CLI::Validator turnNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        // A leading + is allowed by the conversion that follows.
+        const std::string digits = !text.empty() && text[0] == '+' ? text.substr(1) : text;
+        if (wholeNumber<int64_t>(digits)) return "";
+        return "'" + text + "' is no turn number";
+      },
+      "TURN");
+}

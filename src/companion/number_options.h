@@ -1,0 +1,19 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+// Checks for the numbers battle-lab's options take, with messages that say
+// what is wanted: the library's own speak of doubles ("not in range
+// 0.000000 to 1.79769e+308") or only of a failed conversion. Each runs on
+// the option's text, before it is converted.
+
+// A roster entry: a whole number from 1 (entries are counted in file order).
+CLI::Validator entryNumber();
+
+// A seed: a whole number from 0 to 4294967295, as the clock's seconds are
+// taken modulo 2^32.
+CLI::Validator seedNumber();
+
+// A turn: a whole number within 64 bits (whether the log has it is said
+// once the log is read).
+CLI::Validator turnNumber();
