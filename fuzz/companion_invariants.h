@@ -31,7 +31,8 @@ inline std::string logReadingFault(std::string_view bytes) {
   try {
     log = parseMatchLog(bytes, "resultia.txt");
   } catch (const LogError& error) {
-    return namedAtStart(error.what(), "resultia.txt") ? "" : std::string("refused as ") + error.what();
+    return namedAtStart(error.what(), "resultia.txt") ? ""
+                                                      : std::string("refused as ") + error.what();
   }
   const int64_t lastTurn = log.turns.empty() ? 0 : log.turns.back().number;
   if (renderMatchPage(log, "resultia.txt", lastTurn).empty()) return "an empty page";
@@ -48,8 +49,9 @@ inline std::string tournamentReadingFault(std::string_view text) {
   try {
     tournament = parseTournament(text, "tournament.json");
   } catch (const TournamentError& error) {
-    return namedAtStart(error.what(), "tournament.json") ? ""
-                                                         : std::string("refused as ") + error.what();
+    return namedAtStart(error.what(), "tournament.json")
+               ? ""
+               : std::string("refused as ") + error.what();
   }
   if (renderTournamentPage(tournament, "tournament.json").empty()) return "an empty page";
   return "";

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   for (const Registration add : kSubcommands) add(app);
   if (argc < 2) {
-    std::fprintf(stderr, "battle-lab: no subcommand given (the subcommands: %s; --help tells more)\n",
+    std::fprintf(stderr,
+                 "battle-lab: no subcommand given (the subcommands: %s; --help tells more)\n",
                  subcommandNames(app).c_str());
     return 1;
   }

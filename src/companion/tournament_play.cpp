@@ -98,8 +98,8 @@ std::vector<size_t> chosenEntries(const Roster& roster, const TournamentPlan& pl
   for (size_t i = 0; i < entries.size(); ++i) {
     if (entries[i] < 1 || entries[i] > roster.size()) {
       throw std::runtime_error("--entries: entry " + std::to_string(entries[i]) +
-                               " is not in the roster (" +
-                               std::to_string(roster.size()) + " entries)");
+                               " is not in the roster (" + std::to_string(roster.size()) +
+                               " entries)");
     }
     if (i > 0 && entries[i] == entries[i - 1]) {
       throw std::runtime_error("--entries: entry " + std::to_string(entries[i]) +

@@ -195,8 +195,9 @@ Tournament parseTournament(std::string_view text, const std::string& displayName
     const std::string number =
         open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
     const size_t byte = number.empty() ? std::string_view::npos : text.find(number);
-    const std::string line =
-        byte == std::string_view::npos ? "" : "line " + std::to_string(lineOfByte(text, byte)) + ": ";
+    const std::string line = byte == std::string_view::npos
+                                 ? ""
+                                 : "line " + std::to_string(lineOfByte(text, byte)) + ": ";
     throw TournamentError(displayName + ": " + line + "not valid JSON: " + what);
   }
   const Fields top(document, "", displayName);
