@@ -61,6 +61,13 @@ struct Combatant {
   int32_t sense = 0;
   int32_t moves = 0;
   int32_t rumors = 0;
+  // Every slot before firstChoosable is maintained, spent for the turn or
+  // not paid by the panels in turn choosableTurn, so a selection in that
+  // turn need not look at it again. Every change that can make such a slot
+  // choosable again lowers it: a release, a first panel of an element in a
+  // column, a slot in front, a removal before it, a reversal, a new turn.
+  int32_t firstChoosable = 0;
+  int32_t choosableTurn = 0;
 };
 
 // The slot at activeSlot. Throws std::out_of_range when activeSlot is not

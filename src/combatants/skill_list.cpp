@@ -63,6 +63,7 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
   }
 
   combatant.actionDebt = 0;
+  combatant.firstChoosable = 0;
   combatant.rumors = 0;
   combatant.mirrors = 0;
 }
@@ -72,6 +73,7 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
   for (int j = 0; j < catalogue.skillCount; ++j) {
     if (std::strcmp(catalogue.SkillTable[j].shortname, token) != 0) continue;
     combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, j));
+    combatant.firstChoosable = 0;
     combatant.activeSlot = addClamped(combatant.activeSlot, 1);
     for (int32_t& position : combatant.keptSlots) ++position;
     return j;
@@ -80,8 +82,9 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
 }
 
 // The slot at index leaves the list: its position goes from keptSlots,
-// those behind it move up by one.
+// those behind it move up by one, and so does firstChoosable.
 static void forgetPosition(Combatant& combatant, int32_t index) {
+  if (index < combatant.firstChoosable) --combatant.firstChoosable;
   std::vector<int32_t>& positions = combatant.keptSlots;
   positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
   for (int32_t& position : positions) {
@@ -97,10 +100,12 @@ void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
   const bool listed = at != positions.end() && *at == index;
   if (kept == 1 && !listed) positions.insert(at, index);
   if (kept != 1 && listed) positions.erase(at);
+  if (kept != 1 && index < combatant.firstChoosable) combatant.firstChoosable = index;
 }
 
 void reverseSlots(Combatant& combatant) {
   std::reverse(combatant.slots.begin(), combatant.slots.end());
+  combatant.firstChoosable = 0;
   const int32_t last = static_cast<int32_t>(combatant.slots.size()) - 1;
   if (combatant.activeSlot != -1) combatant.activeSlot = last - combatant.activeSlot;
   std::reverse(combatant.keptSlots.begin(), combatant.keptSlots.end());
