@@ -25,5 +25,5 @@ void applyPoison(BattleLog& log, Combatant& combatant) {
   if (damage <= 0) return;
   combatant.hp = addClamped(combatant.hp, -static_cast<int64_t>(damage));
   if (combatant.hp <= 0) combatant.defeated = true;
-  logPrint<jp::kPoisonLine>(log, combatant.name, damage);
+  logPrint<jp::kPoisonLine>(log, nameOf(combatant), damage);
 }

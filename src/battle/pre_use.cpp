@@ -19,9 +19,9 @@ static void collectTax(Match& match, int holder, const SkillSlot& tax, const Cho
   const int32_t amount = match.catalogue.SkillTable[tax.skill].option[0];
   for (const uint32_t cost : costs) {
     if (((cost >> tax.taxedElement) & 1u) == 0) continue;
-    logPrint<jp::kTaxGainLine>(match.log, owner.name, amount);
+    logPrint<jp::kTaxGainLine>(match.log, nameOf(owner), amount);
     owner.hp = addClamped(owner.hp, amount);
-    logPrint<jp::kTaxLossLine>(match.log, opponent.name, amount);
+    logPrint<jp::kTaxLossLine>(match.log, nameOf(opponent), amount);
     opponent.hp = addClamped(opponent.hp, -static_cast<int64_t>(amount));
   }
 }
@@ -46,7 +46,7 @@ void runPitfallAndTax(Match& match, int holder) {
     if (slot.trigger == Trigger::None) continue;
     if (slot.trigger == Trigger::Pitfall) {
       if (opponent.activeSlot == -1) continue;
-      logPrint<jp::kPitfallLine>(match.log, opponent.name);
+      logPrint<jp::kPitfallLine>(match.log, nameOf(opponent));
       whitenUsedPanels(match.catalogue, opponent, match.turn);
     } else {
       collectTax(match, holder, slot, costs);
@@ -68,11 +68,11 @@ void checkReflection(Match& match, int user) {
   if (match.catalogue.SkillTable[activeSkillSlot(self).skill].breflect != 1) return;
   --opponent.mirrors;
   self.reflected = true;
-  logPrint<jp::kReflectionLine>(match.log, opponent.name);
+  logPrint<jp::kReflectionLine>(match.log, nameOf(opponent));
 }
 
 void announceUse(Match& match, int user) {
   Combatant& self = match.fighters[user];
-  logPrint<jp::kUseLine>(match.log, self.name,
-                         match.catalogue.SkillTable[activeSkillSlot(self).skill].name);
+  logPrint<jp::kUseLine>(match.log, nameOf(self),
+                         skillName(match.catalogue, activeSkillSlot(self).skill));
 }

@@ -55,8 +55,7 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
       chosen = static_cast<int>(i);
       break;
     }
-    combatant.firstChoosable =
-        chosen < 0 ? static_cast<int32_t>(combatant.slots.size()) : chosen;
+    combatant.firstChoosable = chosen < 0 ? static_cast<int32_t>(combatant.slots.size()) : chosen;
     if (chosen < 0) return;
 
     combatant.activeSlot = chosen;
@@ -79,7 +78,7 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
     SkillSlot& freed = combatant.slots[static_cast<size_t>(released)];
     setKept(combatant, freed, 0);
     combatant.actionsLeft = addClamped(combatant.actionsLeft, 1);
-    logPrint<jp::kNotEnoughRights>(log, catalogue.SkillTable[slot.skill].name);
-    logPrint<jp::kReleasedForRights>(log, combatant.name, catalogue.SkillTable[freed.skill].name);
+    logPrint<jp::kNotEnoughRights>(log, skillName(catalogue, slot.skill));
+    logPrint<jp::kReleasedForRights>(log, nameOf(combatant), skillName(catalogue, freed.skill));
   }
 }

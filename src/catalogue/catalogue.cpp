@@ -11,4 +11,5 @@ void setSkillDefaults(Catalogue& catalogue) {
     record.prevent = 100;
   }
   catalogue.skillCount = 0;
+  std::memset(catalogue.nameMeasures, 0, sizeof catalogue.nameMeasures);
 }

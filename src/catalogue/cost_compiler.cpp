@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "catalogue/elements.h"
+#include "catalogue/name_measures.h"
 
 void compileCosts(Catalogue& catalogue) {
   for (int i = 0; i < catalogue.skillCount; ++i) {
@@ -17,4 +18,5 @@ void compileCosts(Catalogue& catalogue) {
       }
     }
   }
+  measureNames(catalogue);
 }

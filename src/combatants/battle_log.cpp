@@ -27,33 +27,6 @@ void flush(BattleLog& log) {
   log.used = 0;
 }
 
-// Copies length bytes, where block <= length <= 2 * block, as two blocks
-// of fixed size that overlap: no loop and no library call.
-template <size_t block>
-inline void copyTwoBlocks(char* out, const char* text, size_t length) {
-  std::memcpy(out, text, block);
-  std::memcpy(out + length - block, text + length - block, block);
-}
-
-// Copies length bytes, reading none beyond them: short texts (names, most
-// of them) in two overlapping blocks.
-inline void copyExactly(char* out, const char* text, size_t length) {
-  constexpr size_t kSmall = 4;
-  constexpr size_t kMedium = 2 * kSmall;
-  constexpr size_t kLarge = 2 * kMedium;
-  if (length >= kLarge && length <= 2 * kLarge) {
-    copyTwoBlocks<kLarge>(out, text, length);
-  } else if (length >= kMedium && length < kLarge) {
-    copyTwoBlocks<kMedium>(out, text, length);
-  } else if (length >= kSmall && length < kMedium) {
-    copyTwoBlocks<kSmall>(out, text, length);
-  } else if (length < kSmall) {
-    for (size_t i = 0; i < length; ++i) out[i] = text[i];
-  } else {
-    std::memcpy(out, text, length);
-  }
-}
-
 }  // namespace
 
 // The log is opened in binary mode, so the line ends of the file are made
@@ -127,6 +100,14 @@ void logString(BattleLog& log, const char* text) {
     return;
   }
   log_writing::appendText(log, text);
+}
+
+void logString(BattleLog& log, const MeasuredText& text) {
+  if (log.kind == LogKind::None || !log_writing::writable(log)) {
+    log.lines += text.measure.lineFeeds;
+    return;
+  }
+  log_writing::appendMeasured(log, text);
 }
 
 void logMadeString(BattleLog& log, const char* text, int64_t lines) {

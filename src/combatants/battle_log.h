@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/japanese_text.h"
+#include "catalogue/text.h"
 #include "combatants/log_file.h"
 #include "combatants/log_format.h"
 
@@ -47,17 +48,10 @@ void openMemoryLog(BattleLog& log);
 // True unless the log goes nowhere: whether text for it is worth making.
 inline bool formatsText(const BattleLog& log) { return log.kind != LogKind::None; }
 
-// One argument of a message, as its conversion reads it.
-union LogArgument {
-  const char* text;  // %s
-  int32_t number;    // %d
-};
-inline LogArgument logArgument(const char* text) { return LogArgument{.text = text}; }
-inline LogArgument logArgument(int32_t number) { return LogArgument{.number = number}; }
-
 // The line feeds of a text.
 int64_t lineFeedsIn(const char* text);
 inline int64_t lineFeedsOf(const char* text) { return lineFeedsIn(text); }
+inline int64_t lineFeedsOf(const MeasuredText& text) { return text.measure.lineFeeds; }
 inline int64_t lineFeedsOf(int32_t) { return 0; }
 
 // The parts of writing a message that logPrint puts together; not for other
@@ -87,29 +81,65 @@ inline bool writable(BattleLog& log) {
 void appendText(BattleLog& log, const char* text);
 void appendInteger(BattleLog& log, int32_t value);
 
-// Piece number piece of the format, then the argument of its conversion:
-// the piece is a copy of a length known when the program is compiled.
+// Copies length bytes, where block <= length <= 2 * block, as two blocks
+// of fixed size that overlap: no loop and no library call.
+template <size_t block>
+inline void copyTwoBlocks(char* out, const char* text, size_t length) {
+  std::memcpy(out, text, block);
+  std::memcpy(out + length - block, text + length - block, block);
+}
+
+// Copies length bytes, reading none beyond them: short texts (names, most
+// of them) in two overlapping blocks.
+inline void copyExactly(char* out, const char* text, size_t length) {
+  constexpr size_t kSmall = 4;
+  constexpr size_t kMedium = 2 * kSmall;
+  constexpr size_t kLarge = 2 * kMedium;
+  if (length >= kLarge && length <= 2 * kLarge) {
+    copyTwoBlocks<kLarge>(out, text, length);
+  } else if (length >= kMedium && length < kLarge) {
+    copyTwoBlocks<kMedium>(out, text, length);
+  } else if (length >= kSmall && length < kMedium) {
+    copyTwoBlocks<kSmall>(out, text, length);
+  } else if (length < kSmall) {
+    for (size_t i = 0; i < length; ++i) out[i] = text[i];
+  } else {
+    std::memcpy(out, text, length);
+  }
+}
+
+// A measured text: one copy of its known length, unless it holds line
+// feeds, which the plain text's path turns into CR LF and counts.
+inline void appendMeasured(BattleLog& log, const MeasuredText& text) {
+  if (text.measure.lineFeeds != 0) {
+    appendText(log, text.text);
+    return;
+  }
+  copyExactly(room(log, text.measure.length), text.text, text.measure.length);
+  log.used += text.measure.length;
+}
+
+inline void writeArgument(BattleLog& log, const char* text) { appendText(log, text); }
+inline void writeArgument(BattleLog& log, const MeasuredText& text) { appendMeasured(log, text); }
+inline void writeArgument(BattleLog& log, int32_t number) { appendInteger(log, number); }
+
+// Fixed piece number piece of the format: a copy of a length known when the
+// program is compiled.
 template <const LogFormat& format, size_t piece>
-inline void writePiece(BattleLog& log, const LogArgument* arguments) {
+inline void writePiece(BattleLog& log) {
   constexpr size_t start = piece == 0 ? 0 : format.pieceEnds[piece - 1];
   constexpr size_t length = format.pieceEnds[piece] - start;
   if constexpr (length > 0) {
     std::memcpy(room(log, length), format.bytes + start, length);
     log.used += length;
   }
-  if constexpr (piece < static_cast<size_t>(format.conversionCount)) {
-    if constexpr (format.conversions[piece] == 's') {
-      appendText(log, arguments[piece].text);
-    } else {
-      appendInteger(log, arguments[piece].number);
-    }
-  }
 }
 
-template <const LogFormat& format, size_t... pieces>
-inline void writePieces(BattleLog& log, const LogArgument* arguments,
-                        std::index_sequence<pieces...>) {
-  (writePiece<format, pieces>(log, arguments), ...);
+// Each piece, then the argument of its conversion; the last piece after all.
+template <const LogFormat& format, size_t... pieces, typename... Args>
+inline void writePieces(BattleLog& log, std::index_sequence<pieces...>, const Args&... args) {
+  ((writePiece<format, pieces>(log), writeArgument(log, args)), ...);
+  writePiece<format, sizeof...(Args)>(log);
 }
 
 }  // namespace log_writing
@@ -126,13 +156,12 @@ inline void logPrint(BattleLog& log, Args... args) {
     log.lines += (int64_t{0} + ... + lineFeedsOf(args));
     return;
   }
-  const LogArgument arguments[sizeof...(Args) + 1] = {logArgument(args)..., LogArgument{}};
-  log_writing::writePieces<format>(
-      log, arguments, std::make_index_sequence<static_cast<size_t>(format.conversionCount) + 1>{});
+  log_writing::writePieces<format>(log, std::index_sequence_for<Args...>{}, args...);
 }
 
 // Writes a text as it is.
 void logString(BattleLog& log, const char* text);
+void logString(BattleLog& log, const MeasuredText& text);
 
 // Writes a text its caller made and knows to hold exactly lines line feeds:
 // a log that goes nowhere counts them without the text, so for such a log

@@ -7,6 +7,7 @@
 
 #include "catalogue/elements.h"
 #include "catalogue/limits.h"
+#include "catalogue/text.h"
 
 // The largest slot list a combatant can have. Far beyond any real
 // character; it stops catalogues that acquire skills without end.
@@ -44,6 +45,7 @@ struct Combatant {
   int32_t actionDebt = 0;    // rights taken at the next turn start
   int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
+  TextMeasure nameMeasure = {};  // of name, made with it
   std::vector<SkillSlot> slots;
   // Positions of the maintained slots (kept 1), in list order: kept up to
   // date by skill_list.h through every change of the list, so that what
@@ -69,6 +71,11 @@ struct Combatant {
   int32_t firstChoosable = 0;
   int32_t choosableTurn = 0;
 };
+
+// The combatant's name with its measure, for the log.
+inline MeasuredText nameOf(const Combatant& combatant) {
+  return MeasuredText{combatant.name, combatant.nameMeasure};
+}
 
 // The slot at activeSlot. Throws std::out_of_range when activeSlot is not
 // an index into the slot list: reaching it so is an engine fault.

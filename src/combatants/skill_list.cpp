@@ -40,6 +40,7 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
   combatant.defeated = false;
   std::strncpy(combatant.name, name, kMaxTextBytes);
   combatant.name[kMaxTextBytes] = '\0';
+  combatant.nameMeasure = measureText(combatant.name);
 
   // Every catalogue entry a token equals gives a slot, in catalogue order.
   // A token and an entry are equal as strncmp compares two bytes, stopping

@@ -4,13 +4,13 @@
 #include "catalogue/japanese_text.h"
 
 void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& combatant) {
-  logPrint<jp::kStatusName>(log, combatant.name);
+  logPrint<jp::kStatusName>(log, nameOf(combatant));
   logPrint<jp::kStatusHp>(log, combatant.hp, combatant.maxHp);
   logPrint<jp::kStatusMovesSense>(log, combatant.moves, combatant.sense);
   logPrint<jp::kStatusSkills>(log);
   for (const SkillSlot& slot : combatant.slots) {
     if (slot.kept == 1) logString(log, "[");
-    logString(log, catalogue.SkillTable[slot.skill].name);
+    logString(log, skillName(catalogue, slot.skill));
     for (int32_t i = 0; i < slot.poison; ++i) logPrint<jp::kStatusPoisonMark>(log);
     if (slot.kept == 1) logString(log, "]");
     logString(log, "\n");

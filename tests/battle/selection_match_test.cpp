@@ -109,7 +109,8 @@ struct ChoosableAgainCase {
 
 using match_test::PrintTo;
 
-class ChoosableAgain : public MatchTest, public ::testing::WithParamInterface<ChoosableAgainCase> {};
+class ChoosableAgain : public MatchTest,
+                       public ::testing::WithParamInterface<ChoosableAgainCase> {};
 
 TEST_P(ChoosableAgain, TheNextSelectionSeesTheChange) {
   const ChoosableAgainCase& c = GetParam();
@@ -145,21 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoosableAgainCase{"NothingChanged", [](const Catalogue&, Combatant&, int32_t&) {}, 3,
                            "連発"},
-        ChoosableAgainCase{"ReleaseInFront",
-                           [](const Catalogue&, Combatant& f, int32_t&) {
-                             setKept(f, f.slots[0], 0);
-                           },
-                           0, "構え"},
-        ChoosableAgainCase{"FirstWhitePanelInTheColumn",
-                           [](const Catalogue&, Combatant& f, int32_t& turn) {
-                             setPanel(f, 0, turn - 1, White);
-                           },
-                           1, "白撃"},
-        ChoosableAgainCase{"WhitePanelInTheNextColumnOnly",
-                           [](const Catalogue&, Combatant& f, int32_t& turn) {
-                             setPanel(f, 0, turn, White);
-                           },
-                           3, "連発"},
+        ChoosableAgainCase{
+            "ReleaseInFront",
+            [](const Catalogue&, Combatant& f, int32_t&) { setKept(f, f.slots[0], 0); }, 0, "構え"},
+        ChoosableAgainCase{
+            "FirstWhitePanelInTheColumn",
+            [](const Catalogue&, Combatant& f, int32_t& turn) { setPanel(f, 0, turn - 1, White); },
+            1, "白撃"},
+        ChoosableAgainCase{
+            "WhitePanelInTheNextColumnOnly",
+            [](const Catalogue&, Combatant& f, int32_t& turn) { setPanel(f, 0, turn, White); }, 3,
+            "連発"},
         ChoosableAgainCase{"SlotAcquiredInFront",
                            [](const Catalogue& cat, Combatant& f, int32_t&) {
                              acquireSkill(cat, f, cat.SkillTable[4].shortname);
@@ -170,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "連発"},
         // 構え leaves: 単発 is spent, so 連発, now at 2.
         ChoosableAgainCase{"RemovalInFront",
-                           [](const Catalogue&, Combatant& f, int32_t&) { releaseFirstKept(f); },
-                           2, "連発"},
+                           [](const Catalogue&, Combatant& f, int32_t&) { releaseFirstKept(f); }, 2,
+                           "連発"},
         // 連発 at 3 goes: nothing behind 単発 is left to choose.
         ChoosableAgainCase{"RemovalOfTheSlotChosenLast",
                            [](const Catalogue&, Combatant& f, int32_t&) {

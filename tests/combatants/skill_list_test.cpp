@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/cost_compiler.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
@@ -118,6 +119,7 @@ TEST_F(InitCombatant, ShowsTheEntryInItsStatusBlock) {
   const std::string name = "勇者" + std::string(kMaxTextBytes - 4, 'n');
   Combatant fighter;
   initCombatant(cat, fighter, -30, 2, 4, toSjis(name).c_str(), kWater.c_str());
+  compileCosts(cat);  // measures the names, as for a match
 
   BattleLog log;
   openMemoryLog(log);
