@@ -26,18 +26,34 @@ static void collectTax(Match& match, int holder, const SkillSlot& tax, const Cho
   }
 }
 
+// The elements of the owner's maintained taxes, as a set of bits.
+static uint32_t taxedElements(const Combatant& owner) {
+  uint32_t elements = 0;
+  for (size_t e = 0; e < owner.keptTaxes.size(); ++e) {
+    if (owner.keptTaxes[e] > 0) elements |= 1u << e;
+  }
+  return elements;
+}
+
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
   if (owner.keptSlots.empty()) return;
   // The chosen actions stay as they are while the triggers fire.
   ChosenCosts costs = {};
-  for (size_t side = 0; side < costs.size(); ++side) {
-    Combatant& chooser = match.fighters[side];
-    if (chooser.activeSlot != -1) {
-      costs[side] = firstCostElements(match.catalogue, activeSkillSlot(chooser));
+  const uint32_t taxed = taxedElements(owner);
+  if (taxed != 0) {
+    for (size_t side = 0; side < costs.size(); ++side) {
+      Combatant& chooser = match.fighters[side];
+      if (chooser.activeSlot != -1) {
+        costs[side] = firstCostElements(match.catalogue, activeSkillSlot(chooser));
+      }
     }
   }
+  // Nothing fires without a pitfall under a chosen action or a tax on an
+  // element of a chosen cost: the walk is skipped.
+  const bool pitfallFires = owner.keptPitfalls > 0 && opponent.activeSlot != -1;
+  if (!pitfallFires && (taxed & (costs[0] | costs[1])) == 0) return;
   // The maintained triggers fire in list order. They change hit points and
   // the opponent's panels, never this list, so its positions hold for the
   // whole walk; a slot's trigger was read from its skill when it was made.

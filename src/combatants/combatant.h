@@ -51,6 +51,11 @@ struct Combatant {
   // date by skill_list.h through every change of the list, so that what
   // looks at maintained slots only need not walk the whole list.
   std::vector<int32_t> keptSlots;
+  // Of the maintained slots: the pitfalls, and the taxes by taxed element;
+  // counted with keptSlots, so that a cycle in which none can fire skips
+  // the walk.
+  int32_t keptPitfalls = 0;
+  std::array<int32_t, kElementCount> keptTaxes = {};
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;

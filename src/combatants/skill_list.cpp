@@ -82,12 +82,24 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
   return -1;
 }
 
+// A maintained slot's trigger joins (delta 1) or leaves (-1) the counts.
+static void countTrigger(Combatant& combatant, const SkillSlot& slot, int32_t delta) {
+  if (slot.trigger == Trigger::Pitfall) combatant.keptPitfalls += delta;
+  if (slot.trigger == Trigger::Tax && isElement(slot.taxedElement)) {
+    combatant.keptTaxes[static_cast<size_t>(slot.taxedElement)] += delta;
+  }
+}
+
 // The slot at index leaves the list: its position goes from keptSlots,
 // those behind it move up by one, and so does firstChoosable.
 static void forgetPosition(Combatant& combatant, int32_t index) {
   if (index < combatant.firstChoosable) --combatant.firstChoosable;
   std::vector<int32_t>& positions = combatant.keptSlots;
-  positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
+  const auto at = std::lower_bound(positions.begin(), positions.end(), index);
+  if (at != positions.end() && *at == index) {
+    countTrigger(combatant, combatant.slots[static_cast<size_t>(index)], -1);
+    positions.erase(at);
+  }
   for (int32_t& position : positions) {
     if (position > index) --position;
   }
@@ -99,8 +111,14 @@ void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
   const int32_t index = static_cast<int32_t>(&slot - combatant.slots.data());
   const auto at = std::lower_bound(positions.begin(), positions.end(), index);
   const bool listed = at != positions.end() && *at == index;
-  if (kept == 1 && !listed) positions.insert(at, index);
-  if (kept != 1 && listed) positions.erase(at);
+  if (kept == 1 && !listed) {
+    positions.insert(at, index);
+    countTrigger(combatant, slot, 1);
+  }
+  if (kept != 1 && listed) {
+    positions.erase(at);
+    countTrigger(combatant, slot, -1);
+  }
   if (kept != 1 && index < combatant.firstChoosable) combatant.firstChoosable = index;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/cost_compiler.h"
+#include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
@@ -265,13 +267,15 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
 }
 
 // The positions of the maintained slots are kept so that the triggers, the
-// guards and the releases visit only those; they must equal those found by
-// a walk of the list after every way a slot is marked, unmarked, removed,
+// guards and the releases visit only those, and their pitfalls and taxes are
+// counted so that a cycle can skip the triggers; both must equal what a walk
+// of the list finds after every way a slot is marked, unmarked, removed,
 // added or moved. The steps run one after the other on one list: skill 0
-// plain, 1 tax, 2 pitfall.
+// plain, 1 tax on 火, 2 pitfall.
 TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
   resetCatalogue(3);
   setBytes(SkillTable[1].special, jp::kTaxKey.sjis);
+  setBytes(SkillTable[1].option_element, ElementNames[Fire]);
   setBytes(SkillTable[2].special, jp::kPitfallKey.sjis);
   setBytes(SkillTable[1].shortname, jp::kTaxKey.sjis);
   SkillTable[2].limited = 1;
@@ -313,11 +317,18 @@ TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
     SCOPED_TRACE(step.label);
     step.apply(fighter);
     std::vector<int32_t> walked;
+    int32_t pitfalls = 0;
+    std::array<int32_t, kElementCount> taxes = {};
     for (size_t i = 0; i < fighter.slots.size(); ++i) {
       const SkillSlot& slot = fighter.slots[i];
-      if (slot.kept == 1) walked.push_back(static_cast<int32_t>(i));
+      if (slot.kept != 1) continue;
+      walked.push_back(static_cast<int32_t>(i));
+      if (slot.skill == 2) ++pitfalls;
+      if (slot.skill == 1) ++taxes[Fire];
     }
     EXPECT_EQ(fighter.keptSlots, walked);
+    EXPECT_EQ(fighter.keptPitfalls, pitfalls);
+    EXPECT_EQ(fighter.keptTaxes, taxes);
   }
 }
 
