@@ -8,6 +8,9 @@ namespace {
 // Pending output is handed to the file once it reaches this size.
 constexpr size_t kFlushBytes = 64 * 1024;
 
+// What a memory log makes room for when it is first handed bytes.
+constexpr size_t kMemoryLogStart = 4 * kFlushBytes;
+
 // Room for a formatted integer: sign and ten digits.
 constexpr size_t kIntegerBytes = 11;
 
@@ -20,6 +23,9 @@ constexpr char kDigitPairs[] =
 void flush(BattleLog& log) {
   if (log.used == 0) return;
   if (log.kind == LogKind::Memory) {
+    // A log that fills the buffer once is a long one: room for several
+    // buffers at once spares the string the copies of growing step by step.
+    if (log.memory.empty()) log.memory.reserve(kMemoryLogStart);
     log.memory.append(log.pending.data(), log.used);
   } else if (!log.failed && !log.file.write(log.pending.data(), log.used)) {
     log.failed = true;
