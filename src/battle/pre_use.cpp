@@ -26,22 +26,13 @@ static void collectTax(Match& match, int holder, const SkillSlot& tax, const Cho
   }
 }
 
-// The elements of the owner's maintained taxes, as a set of bits.
-static uint32_t taxedElements(const Combatant& owner) {
-  uint32_t elements = 0;
-  for (size_t e = 0; e < owner.keptTaxes.size(); ++e) {
-    if (owner.keptTaxes[e] > 0) elements |= 1u << e;
-  }
-  return elements;
-}
-
 void runPitfallAndTax(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
   if (owner.keptSlots.empty()) return;
   // The chosen actions stay as they are while the triggers fire.
   ChosenCosts costs = {};
-  const uint32_t taxed = taxedElements(owner);
+  const uint32_t taxed = owner.keptTaxedElements;
   if (taxed != 0) {
     for (size_t side = 0; side < costs.size(); ++side) {
       Combatant& chooser = match.fighters[side];

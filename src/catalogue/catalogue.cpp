@@ -12,4 +12,5 @@ void setSkillDefaults(Catalogue& catalogue) {
   }
   catalogue.skillCount = 0;
   std::memset(catalogue.nameMeasures, 0, sizeof catalogue.nameMeasures);
+  std::memset(catalogue.firstCostElements, 0, sizeof catalogue.firstCostElements);
 }

@@ -21,6 +21,10 @@ struct Catalogue {
   // The measure of each record's name, made by compileCosts once the
   // reader is done, so that the log writes names without measuring them.
   TextMeasure nameMeasures[kMaxSkills];
+
+  // The elements among the first level codes of each record's first cost,
+  // as a set of bits (bit e for element e), made by compileCosts.
+  uint32_t firstCostElements[kMaxSkills];
 };
 
 // Record skill's name with its measure, for the log.

@@ -56,6 +56,7 @@ struct Combatant {
   // the walk.
   int32_t keptPitfalls = 0;
   std::array<int32_t, kElementCount> keptTaxes = {};
+  uint32_t keptTaxedElements = 0;  // bit e while keptTaxes[e] > 0
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;

@@ -86,7 +86,11 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
 static void countTrigger(Combatant& combatant, const SkillSlot& slot, int32_t delta) {
   if (slot.trigger == Trigger::Pitfall) combatant.keptPitfalls += delta;
   if (slot.trigger == Trigger::Tax && isElement(slot.taxedElement)) {
-    combatant.keptTaxes[static_cast<size_t>(slot.taxedElement)] += delta;
+    int32_t& count = combatant.keptTaxes[static_cast<size_t>(slot.taxedElement)];
+    count += delta;
+    const uint32_t bit = 1u << slot.taxedElement;
+    combatant.keptTaxedElements =
+        count > 0 ? combatant.keptTaxedElements | bit : combatant.keptTaxedElements & ~bit;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "catalogue/cost_compiler.h"
 #include "catalogue/elements.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
@@ -114,6 +115,7 @@ TEST_F(FirstCostContains, LooksAtTheFirstLevelCodesOfTheFirstCost) {
     skill.costCodes[0][2] = Earth;
     skill.costCodes[1][0] = Sword;
     skill.costCodes[1][1] = Wind;
+    compileCosts(cat);  // no cost texts: only gathers the codes set here
     const SkillSlot slot = slotOf(0);
     for (int e = 0; e < kElementCount; ++e) {
       const bool contained =
@@ -127,6 +129,7 @@ TEST_F(FirstCostContains, AHugeLevelStaysInsideTheCost) {
   resetCatalogue(1);
   SkillTable[0].level = INT_MAX;
   SkillTable[0].costCodes[0][kTextSize - 1] = Wind;
+  compileCosts(cat);
   EXPECT_TRUE(firstCostContains(cat, slotOf(0), Wind));
   EXPECT_FALSE(firstCostContains(cat, slotOf(0), White));
 }

@@ -329,6 +329,7 @@ TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
     EXPECT_EQ(fighter.keptSlots, walked);
     EXPECT_EQ(fighter.keptPitfalls, pitfalls);
     EXPECT_EQ(fighter.keptTaxes, taxes);
+    EXPECT_EQ(fighter.keptTaxedElements, taxes[Fire] > 0 ? 1u << Fire : 0u);
   }
 }
 
