@@ -12,8 +12,7 @@ void finishAction(Match& match, int user) {
     logPrint<jp::kKeptLine>(match.log);
   }
   // Counted before the use is consumed, while activeSlot still names the slot.
-  int32_t& count = match.history.counts[user][slot.skill][match.turn - 1];
-  count = addClamped(count, 1);
+  recordUse(match.history, user, slot.skill, match.turn - 1);
   SkillFigures& figures = match.figures[user][slot.skill];
   figures.uses = addClamped(figures.uses, 1);
   consumeUse(self);
