@@ -14,12 +14,6 @@ constexpr size_t kMemoryLogStart = 4 * kFlushBytes;
 // Room for a formatted integer: sign and ten digits.
 constexpr size_t kIntegerBytes = 11;
 
-// The two digits of every number from 0 to 99, in order.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 void flush(BattleLog& log) {
   if (log.used == 0) return;
   if (log.kind == LogKind::Memory) {
@@ -63,7 +57,7 @@ void log_writing::appendText(BattleLog& log, const char* text) {
   }
 }
 
-void log_writing::appendInteger(BattleLog& log, int32_t value) {
+void log_writing::appendAnyInteger(BattleLog& log, int32_t value) {
   // The digits end a chunk into the buffer, so a whole chunk can be copied
   // from the first of them.
   char digits[2 * kLogCopyChunk];

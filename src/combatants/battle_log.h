@@ -79,7 +79,27 @@ inline bool writable(BattleLog& log) {
 
 // A text, its line feeds as CR LF and counted; an integer's digits.
 void appendText(BattleLog& log, const char* text);
-void appendInteger(BattleLog& log, int32_t value);
+void appendAnyInteger(BattleLog& log, int32_t value);
+
+// The two digits of every number from 0 to 99, in order.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Most numbers of a log (rights left, damage, tax) have one or two digits:
+// those are written here, the others by appendAnyInteger.
+inline void appendInteger(BattleLog& log, int32_t value) {
+  if (value >= 0 && value < 10) {
+    *room(log, 1) = static_cast<char>('0' + value);
+    ++log.used;
+  } else if (value >= 10 && value < 100) {
+    std::memcpy(room(log, 2), kDigitPairs + 2 * value, 2);
+    log.used += 2;
+  } else {
+    appendAnyInteger(log, value);
+  }
+}
 
 // Copies length bytes, where block <= length <= 2 * block, as two blocks
 // of fixed size that overlap: no loop and no library call.
