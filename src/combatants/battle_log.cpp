@@ -11,9 +11,6 @@ constexpr size_t kFlushBytes = 64 * 1024;
 // What a memory log makes room for when it is first handed bytes.
 constexpr size_t kMemoryLogStart = 4 * kFlushBytes;
 
-// Room for a formatted integer: sign and ten digits.
-constexpr size_t kIntegerBytes = 11;
-
 void flush(BattleLog& log) {
   if (log.used == 0) return;
   if (log.kind == LogKind::Memory) {
@@ -57,9 +54,9 @@ void log_writing::appendText(BattleLog& log, const char* text) {
   }
 }
 
-void log_writing::appendAnyInteger(BattleLog& log, int32_t value) {
-  // The digits end a chunk into the buffer, so a whole chunk can be copied
-  // from the first of them.
+char* log_writing::putAnyInteger(char* out, int32_t value) {
+  // The digits end a chunk into the scratch buffer, so a whole chunk can be
+  // copied from the first of them (the room's slack takes what is beyond).
   char digits[2 * kLogCopyChunk];
   char* const end = digits + kLogCopyChunk;
   char* p = end;
@@ -79,8 +76,8 @@ void log_writing::appendAnyInteger(BattleLog& log, int32_t value) {
   }
   if (value < 0) *--p = '-';
   const size_t length = static_cast<size_t>(end - p);
-  std::memcpy(room(log, kIntegerBytes), p, kLogCopyChunk);
-  log.used += length;
+  std::memcpy(out, p, kLogCopyChunk);
+  return out + length;
 }
 
 void log_writing::makeRoom(BattleLog& log, size_t bytes) {
@@ -107,7 +104,7 @@ void logString(BattleLog& log, const MeasuredText& text) {
     log.lines += text.measure.lineFeeds;
     return;
   }
-  log_writing::appendMeasured(log, text);
+  log_writing::writeArgument(log, text);
 }
 
 void logMadeString(BattleLog& log, const char* text, int64_t lines) {

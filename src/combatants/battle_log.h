@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -77,9 +78,15 @@ inline bool writable(BattleLog& log) {
   return !log.failed;
 }
 
-// A text, its line feeds as CR LF and counted; an integer's digits.
+// Room for a formatted integer: sign and ten digits.
+inline constexpr size_t kIntegerBytes = 11;
+
+// A text, its line feeds as CR LF and counted.
 void appendText(BattleLog& log, const char* text);
-void appendAnyInteger(BattleLog& log, int32_t value);
+
+// Writes an integer's digits at out, which has kIntegerBytes + kSlack bytes
+// of room, and returns their end.
+char* putAnyInteger(char* out, int32_t value);
 
 // The two digits of every number from 0 to 99, in order.
 inline constexpr char kDigitPairs[] =
@@ -88,17 +95,17 @@ inline constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Most numbers of a log (rights left, damage, tax) have one or two digits:
-// those are written here, the others by appendAnyInteger.
-inline void appendInteger(BattleLog& log, int32_t value) {
+// those are written here, the others by putAnyInteger.
+inline char* putInteger(char* out, int32_t value) {
   if (value >= 0 && value < 10) {
-    *room(log, 1) = static_cast<char>('0' + value);
-    ++log.used;
-  } else if (value >= 10 && value < 100) {
-    std::memcpy(room(log, 2), kDigitPairs + 2 * value, 2);
-    log.used += 2;
-  } else {
-    appendAnyInteger(log, value);
+    *out = static_cast<char>('0' + value);
+    return out + 1;
   }
+  if (value >= 10 && value < 100) {
+    std::memcpy(out, kDigitPairs + 2 * value, 2);
+    return out + 2;
+  }
+  return putAnyInteger(out, value);
 }
 
 // Copies length bytes, where block <= length <= 2 * block, as two blocks
@@ -128,31 +135,63 @@ inline void copyExactly(char* out, const char* text, size_t length) {
   }
 }
 
-// A measured text: one copy of its known length, unless it holds line
-// feeds, which the plain text's path turns into CR LF and counts.
-inline void appendMeasured(BattleLog& log, const MeasuredText& text) {
-  if (text.measure.lineFeeds != 0) {
-    appendText(log, text.text);
-    return;
-  }
-  copyExactly(room(log, text.measure.length), text.text, text.measure.length);
-  log.used += text.measure.length;
+// A measured text without line feeds, at out.
+inline char* putMeasured(char* out, const MeasuredText& text) {
+  copyExactly(out, text.text, text.measure.length);
+  return out + text.measure.length;
 }
 
-inline void writeArgument(BattleLog& log, const char* text) { appendText(log, text); }
-inline void writeArgument(BattleLog& log, const MeasuredText& text) { appendMeasured(log, text); }
-inline void writeArgument(BattleLog& log, int32_t number) { appendInteger(log, number); }
-
-// Fixed piece number piece of the format: a copy of a length known when the
-// program is compiled.
+// Fixed piece number piece of the format at out: a copy of a length known
+// when the program is compiled.
 template <const LogFormat& format, size_t piece>
-inline void writePiece(BattleLog& log) {
+inline char* putPiece(char* out) {
   constexpr size_t start = piece == 0 ? 0 : format.pieceEnds[piece - 1];
   constexpr size_t length = format.pieceEnds[piece] - start;
-  if constexpr (length > 0) {
-    std::memcpy(room(log, length), format.bytes + start, length);
-    log.used += length;
+  if constexpr (length > 0) std::memcpy(out, format.bytes + start, length);
+  return out + length;
+}
+
+// The bytes pending end at out.
+inline void usedUpTo(BattleLog& log, const char* out) {
+  log.used = static_cast<size_t>(out - log.pending.data());
+}
+
+// Arguments whose bytes are known to be at most boundOf: measured texts
+// and integers. A message with only such arguments, and no line feed in
+// them, asks for room once and is copied piece after piece.
+template <typename Arg>
+inline constexpr bool kBounded = std::is_same_v<Arg, MeasuredText> || std::is_integral_v<Arg>;
+inline size_t boundOf(const MeasuredText& text) { return text.measure.length; }
+inline size_t boundOf(int32_t) { return kIntegerBytes; }
+
+inline char* putArgument(char* out, const MeasuredText& text) { return putMeasured(out, text); }
+inline char* putArgument(char* out, int32_t number) { return putInteger(out, number); }
+
+template <const LogFormat& format, size_t... pieces, typename... Args>
+inline char* putPieces(char* out, std::index_sequence<pieces...>, const Args&... args) {
+  ((out = putPiece<format, pieces>(out), out = putArgument(out, args)), ...);
+  return putPiece<format, sizeof...(Args)>(out);
+}
+
+// Any other message: each piece and argument asks for its own room, and a
+// text's line feeds become CR LF as they are found.
+inline void writeArgument(BattleLog& log, const char* text) { appendText(log, text); }
+inline void writeArgument(BattleLog& log, const MeasuredText& text) {
+  if (text.measure.lineFeeds != 0) {
+    appendText(log, text.text);
+  } else {
+    usedUpTo(log, putMeasured(room(log, text.measure.length), text));
   }
+}
+inline void writeArgument(BattleLog& log, int32_t number) {
+  usedUpTo(log, putInteger(room(log, kIntegerBytes), number));
+}
+
+template <const LogFormat& format, size_t piece>
+inline void writePiece(BattleLog& log) {
+  constexpr size_t length =
+      format.pieceEnds[piece] - (piece == 0 ? 0 : format.pieceEnds[piece - 1]);
+  usedUpTo(log, putPiece<format, piece>(room(log, length)));
 }
 
 // Each piece, then the argument of its conversion; the last piece after all.
@@ -175,6 +214,15 @@ inline void logPrint(BattleLog& log, Args... args) {
   if (log.kind == LogKind::None || !log_writing::writable(log)) {
     log.lines += (int64_t{0} + ... + lineFeedsOf(args));
     return;
+  }
+  if constexpr ((log_writing::kBounded<Args> && ...)) {
+    if ((int64_t{0} + ... + lineFeedsOf(args)) == 0) {
+      constexpr size_t fixedBytes = format.pieceEnds[format.conversionCount];
+      char* const out = log_writing::room(log, (fixedBytes + ... + log_writing::boundOf(args)));
+      log_writing::usedUpTo(
+          log, log_writing::putPieces<format>(out, std::index_sequence_for<Args...>{}, args...));
+      return;
+    }
   }
   log_writing::writePieces<format>(log, std::index_sequence_for<Args...>{}, args...);
 }
