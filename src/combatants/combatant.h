@@ -15,7 +15,9 @@ inline constexpr int kMaxSlots = 1000;
 
 // What a maintained slot does each selection cycle, known from its skill's
 // special when the slot is made, so the cycle need not compare texts.
-enum class Trigger : int32_t { None, Pitfall, Tax };
+enum class Trigger : uint8_t { None, Pitfall, Tax };
+
+static_assert(kElementCount <= 8, "a slot keeps its protected elements in one byte");
 
 // One skill a combatant owns.
 struct SkillSlot {
@@ -27,8 +29,11 @@ struct SkillSlot {
   int32_t usesLeft = 0;    // -1: no limit
   int32_t cureAmount = 0;  // working amounts of the current use
   int32_t damageAmount = 0;
+  // What its skill does while maintained, in bytes of their own: a slot is
+  // copied whenever the list moves.
   Trigger trigger = Trigger::None;
-  int32_t taxedElement = -1;  // a tax's element (its whole option_element), or -1
+  int8_t taxedElement = -1;       // a tax's element (its whole option_element), or -1
+  uint8_t protectedElements = 0;  // bit e: its skill's protection flag for element e is set
 };
 
 // A row of panels, one Element code per column.
@@ -51,12 +56,15 @@ struct Combatant {
   // date by skill_list.h through every change of the list, so that what
   // looks at maintained slots only need not walk the whole list.
   std::vector<int32_t> keptSlots;
-  // Of the maintained slots: the pitfalls, and the taxes by taxed element;
-  // counted with keptSlots, so that a cycle in which none can fire skips
-  // the walk.
+  // Of the maintained slots: the pitfalls, the taxes by taxed element and
+  // the protections by element; counted with keptSlots, so that a cycle in
+  // which no trigger can fire skips the walk, and a resistance test needs
+  // none.
   int32_t keptPitfalls = 0;
   std::array<int32_t, kElementCount> keptTaxes = {};
   uint32_t keptTaxedElements = 0;  // bit e while keptTaxes[e] > 0
+  std::array<int32_t, kElementCount> keptProtections = {};
+  uint32_t keptProtectedElements = 0;  // bit e while keptProtections[e] > 0
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;

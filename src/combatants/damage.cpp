@@ -14,11 +14,3 @@ int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t dam
   if (combatant.hp <= 0) combatant.defeated = true;
   return damage;
 }
-
-bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element) {
-  for (const int32_t position : combatant.keptSlots) {
-    const SkillSlot& slot = combatant.slots[static_cast<size_t>(position)];
-    if (catalogue.SkillTable[slot.skill].protection[element] >= 1) return true;
-  }
-  return false;
-}

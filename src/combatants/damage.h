@@ -22,4 +22,6 @@ inline bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot,
 }
 
 // True when a maintained slot of the combatant protects against element.
-bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element);
+inline bool keptProtects(const Combatant& combatant, int element) {
+  return isElement(element) && ((combatant.keptProtectedElements >> element) & 1u) != 0;
+}

@@ -20,11 +20,16 @@ SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill) {
   slot.usesPerTurn = catalogue.SkillTable[skill].maxuse;
   slot.usesLeft = catalogue.SkillTable[skill].limited;
   slot.trigger = triggerOf(catalogue.SkillTable[skill]);
+  for (int e = 0; e < kElementCount; ++e) {
+    if (catalogue.SkillTable[skill].protection[e] >= 1) {
+      slot.protectedElements = static_cast<uint8_t>(slot.protectedElements | 1u << e);
+    }
+  }
   if (slot.trigger == Trigger::Tax) {
     // The element names differ from one another, so at most one is taxed.
     for (int e = 0; e < kElementCount && slot.taxedElement < 0; ++e) {
       if (sameText(ElementNames[e], catalogue.SkillTable[skill].option_element)) {
-        slot.taxedElement = e;
+        slot.taxedElement = static_cast<int8_t>(e);
       }
     }
   }
@@ -82,15 +87,26 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
   return -1;
 }
 
-// A maintained slot's trigger joins (delta 1) or leaves (-1) the counts.
+// Adds delta to the count of element, and keeps its bit set while the count
+// is above zero.
+static void countElement(std::array<int32_t, kElementCount>& counts, uint32_t& elements,
+                         int element, int32_t delta) {
+  int32_t& count = counts[static_cast<size_t>(element)];
+  count += delta;
+  const uint32_t bit = 1u << element;
+  elements = count > 0 ? elements | bit : elements & ~bit;
+}
+
+// A maintained slot's trigger and protections join (delta 1) or leave (-1)
+// the counts.
 static void countTrigger(Combatant& combatant, const SkillSlot& slot, int32_t delta) {
   if (slot.trigger == Trigger::Pitfall) combatant.keptPitfalls += delta;
   if (slot.trigger == Trigger::Tax && isElement(slot.taxedElement)) {
-    int32_t& count = combatant.keptTaxes[static_cast<size_t>(slot.taxedElement)];
-    count += delta;
-    const uint32_t bit = 1u << slot.taxedElement;
-    combatant.keptTaxedElements =
-        count > 0 ? combatant.keptTaxedElements | bit : combatant.keptTaxedElements & ~bit;
+    countElement(combatant.keptTaxes, combatant.keptTaxedElements, slot.taxedElement, delta);
+  }
+  for (int e = 0; e < kElementCount; ++e) {
+    if (((slot.protectedElements >> e) & 1u) == 0) continue;
+    countElement(combatant.keptProtections, combatant.keptProtectedElements, e, delta);
   }
 }
 

@@ -20,8 +20,9 @@ int32_t Cure(const SkillUse& use) {
 void ResistanceTest(const SkillUse& use) {
   SkillSlot& slot = activeSlotOf(use);
   const uint32_t cost = firstCostElements(use.catalogue, slot);
+  if ((cost & use.target.keptProtectedElements) == 0) return;
   for (int e = 0; e < kElementCount; ++e) {
-    if (((cost >> e) & 1u) != 0 && keptProtects(use.catalogue, use.target, e)) {
+    if (((cost >> e) & 1u) != 0 && keptProtects(use.target, e)) {
       slot.damageAmount = 0;
       logPrint<jp::kResistedLine>(use.log, nameOf(use.target));
     }

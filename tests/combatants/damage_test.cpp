@@ -140,17 +140,30 @@ TEST_F(KeptProtects, OnlyAKeptSlotWithTheFlagProtects) {
   SkillTable[1].protection[Water] = 2;  // any flag of 1 or more counts
   SkillTable[2].protection[Wind] = 1;
 
-  Combatant fighter;
-  for (int e = 0; e < kElementCount; ++e) EXPECT_FALSE(keptProtects(cat, fighter, e));
+  SkillTable[1].protection[Fire] = 1;
 
-  fighter.slots = {slotOf(0, 0), slotOf(1, 1), slotOf(2, 2)};
+  Combatant fighter;
+  for (int e = 0; e < kElementCount; ++e) EXPECT_FALSE(keptProtects(fighter, e));
+
+  const int32_t kept[] = {0, 1, 2};
+  for (int32_t skill = 0; skill < 3; ++skill) {
+    fighter.slots.push_back(newSkillSlot(cat, skill));
+    fighter.slots.back().kept = kept[skill];
+  }
   recordKept(fighter);
   for (int e = 0; e < kElementCount; ++e) {
-    EXPECT_EQ(keptProtects(cat, fighter, e), e == Water) << "element " << e;
+    EXPECT_EQ(keptProtects(fighter, e), e == Water || e == Fire) << "element " << e;
   }
+  // Two maintained slots protect against 火: it stays until both are gone.
   setKept(fighter, fighter.slots[0], 1);
-  EXPECT_TRUE(keptProtects(cat, fighter, Fire));
-  EXPECT_FALSE(keptProtects(cat, fighter, Wind));
+  EXPECT_TRUE(keptProtects(fighter, Fire));
+  EXPECT_FALSE(keptProtects(fighter, Wind));
+  setKept(fighter, fighter.slots[1], 0);
+  EXPECT_TRUE(keptProtects(fighter, Fire));
+  EXPECT_FALSE(keptProtects(fighter, Water));
+  EXPECT_TRUE(releaseFirstKept(fighter));
+  EXPECT_FALSE(keptProtects(fighter, Fire));
+  EXPECT_FALSE(keptProtects(fighter, -1));
 }
 
 }  // namespace
