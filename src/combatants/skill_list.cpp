@@ -36,6 +36,33 @@ SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill) {
   return slot;
 }
 
+// The two bytes at text, as one 16-bit word.
+static uint16_t twoBytes(const char* text) {
+  uint16_t word;
+  std::memcpy(&word, text, sizeof word);
+  return word;
+}
+
+// The first entry from j on of an index of entries two-byte entries that
+// equals token, or entries when none does. Four entries are compared at a
+// time, as the four 16-bit lanes of one 64-bit word: a lane equal to the
+// token becomes zero, and the zero-lane test sees whether any did.
+static size_t nextEntry(const char* index, size_t j, size_t entries, uint16_t token) {
+  constexpr uint64_t kLanes = 0x0001000100010001ULL;
+  constexpr uint64_t kHighBits = 0x8000800080008000ULL;
+  const uint64_t tokens = token * kLanes;
+  for (; j + 4 <= entries; j += 4) {
+    uint64_t four;
+    std::memcpy(&four, index + j * kShortnameBytes, sizeof four);
+    const uint64_t lanes = four ^ tokens;
+    if (((lanes - kLanes) & ~lanes & kHighBits) != 0) break;
+  }
+  for (; j < entries; ++j) {
+    if (twoBytes(index + j * kShortnameBytes) == token) return j;
+  }
+  return entries;
+}
+
 void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
                    int32_t sense, const char* name, const char* shortnames) {
   combatant.maxHp = hp;
@@ -58,11 +85,9 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
   const size_t entries = std::min(static_cast<size_t>(std::max(catalogue.skillCount, 0)),
                                   (indexLength + 1) / kShortnameBytes);
   for (size_t p = 0; p < length; p += kShortnameBytes) {
-    const char first = shortnames[p];
-    const char second = shortnames[p + 1];
-    for (size_t j = 0; j < entries; ++j) {
-      const char* entry = catalogue.ShortnameIndex + j * kShortnameBytes;
-      if (entry[0] != first || entry[1] != second) continue;
+    const uint16_t token = twoBytes(shortnames + p);
+    for (size_t j = nextEntry(catalogue.ShortnameIndex, 0, entries, token); j < entries;
+         j = nextEntry(catalogue.ShortnameIndex, j + 1, entries, token)) {
       if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) break;
       combatant.slots.push_back(newSkillSlot(catalogue, static_cast<int32_t>(j)));
     }

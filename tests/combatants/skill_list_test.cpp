@@ -111,6 +111,20 @@ TEST_F(InitCombatant, LooksUpTheIndexNotTheShortnameField) {
   EXPECT_EQ(skillsOf(fighter), (std::vector<int32_t>{1, 2}));
 }
 
+// The index is searched four entries at a time: matches in every lane of a
+// block, in the entries after the last whole block, and the last entry of an
+// index of odd length, which a roster text of odd length ends in, all count.
+TEST_F(InitCombatant, FindsEveryMatchOfALongIndex) {
+  resetCatalogue(11);
+  const std::string index =
+      kFire + kEarth + kEarth + kWater + kEarth + kFire + kEarth + kWater + kEarth + kFire + "z";
+  std::memcpy(ShortnameIndex, index.data(), index.size());
+
+  Combatant fighter;
+  initCombatant(cat, fighter, 10, 1, 1, "x", (kFire + kWind + kWater + "z").c_str());
+  EXPECT_EQ(skillsOf(fighter), (std::vector<int32_t>{0, 5, 9, 3, 7, 10}));
+}
+
 // A side set up from a roster entry shows the entry in its status block:
 // hit points at their maximum (negative ones too), rights, sense and a name
 // of the full 99 bytes, then the skills it learnt. The block is where every
