@@ -25,16 +25,18 @@ struct SkillSlot {
   int32_t poison = 0;       // poison counters; each choice adds them to poisonDamage
   int32_t usesPerTurn = 0;  // copy of the skill's maxuse
   int32_t usedThisTurn = 0;
-  int32_t kept = 0;        // 1 while maintained; set through setKept
   int32_t usesLeft = 0;    // -1: no limit
   int32_t cureAmount = 0;  // working amounts of the current use
   int32_t damageAmount = 0;
-  // What its skill does while maintained, in bytes of their own: a slot is
-  // copied whenever the list moves.
+  // The rest in bytes of their own: a slot is copied whenever the list
+  // moves, and a slot of 32 bytes is found by a shift, not a multiplication.
+  int8_t kept = 0;  // 1 while maintained; set through setKept
+  // What its skill does while maintained.
   Trigger trigger = Trigger::None;
   int8_t taxedElement = -1;       // a tax's element (its whole option_element), or -1
   uint8_t protectedElements = 0;  // bit e: its skill's protection flag for element e is set
 };
+static_assert(sizeof(SkillSlot) == 32, "a slot stays at 32 bytes");
 
 // A row of panels, one Element code per column.
 using PanelRow = std::array<int32_t, kColumns>;

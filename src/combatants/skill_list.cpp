@@ -151,7 +151,7 @@ static void forgetPosition(Combatant& combatant, int32_t index) {
 }
 
 void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
-  slot.kept = kept;
+  slot.kept = static_cast<int8_t>(kept);
   std::vector<int32_t>& positions = combatant.keptSlots;
   const int32_t index = static_cast<int32_t>(&slot - combatant.slots.data());
   const auto at = std::lower_bound(positions.begin(), positions.end(), index);
