@@ -27,7 +27,7 @@ struct Catalogue {
   uint32_t firstCostElements[kMaxSkills];
 };
 
-// Record skill's name with its measure, for the log.
+// The name of record skill, with its measure, for the log.
 inline MeasuredText skillName(const Catalogue& catalogue, int32_t skill) {
   return MeasuredText{catalogue.SkillTable[skill].name, catalogue.nameMeasures[skill]};
 }

@@ -20,8 +20,9 @@ inline constexpr size_t kLogCopyChunk = 16;
 // with every line feed already written as CR LF, where each conversion falls
 // between them, and how many line feeds the pieces hold. The log then copies
 // pieces and converts arguments without looking at the format again. Only %s
-// (a NUL-terminated text or a MeasuredText) and %d (a 32-bit integer) exist; a format with
-// anything else, or with arguments of other kinds, does not compile.
+// (a NUL-terminated text or a MeasuredText) and %d (a 32-bit integer) exist;
+// a format with anything else, or with arguments of other kinds, does not
+// compile.
 struct LogFormat {
   consteval explicit LogFormat(const char* format) {
     size_t used = 0;
