@@ -12,8 +12,7 @@ void finishAction(Match& match, int user) {
     logPrint<jp::kKeptLine>(match.log);
   }
   // Counted before the use is consumed, while activeSlot still names the slot.
-  int32_t& count = match.history.counts[user][slot.skill][match.turn - 1];
-  count = addClamped(count, 1);
+  recordUse(match.history, user, slot.skill, match.turn - 1);
   SkillFigures& figures = match.figures[user][slot.skill];
   figures.uses = addClamped(figures.uses, 1);
   consumeUse(self);
@@ -25,5 +24,5 @@ void applyPoison(BattleLog& log, Combatant& combatant) {
   if (damage <= 0) return;
   combatant.hp = addClamped(combatant.hp, -static_cast<int64_t>(damage));
   if (combatant.hp <= 0) combatant.defeated = true;
-  logPrint<jp::kPoisonLine>(log, combatant.name, damage);
+  logPrint<jp::kPoisonLine>(log, nameOf(combatant), damage);
 }

@@ -19,7 +19,7 @@ static bool eitherDefeated(const Match& match) {
 static void writeResultLine(Match& match) {
   const Combatant& a = match.fighters[0];
   const Combatant& b = match.fighters[1];
-  logPrint<jp::kResultLine>(match.log, a.name, a.hp, b.name, b.hp);
+  logPrint<jp::kResultLine>(match.log, nameOf(a), a.hp, nameOf(b), b.hp);
 }
 
 // One selection cycle: both sides choose, the checks run, then the chosen

@@ -51,6 +51,7 @@ void ModifierPass(Match& match, int speedLevel) {
     const SkillDef& skill = activeSkillOf(use);
     slot.cureAmount = skill.cure;
     slot.damageAmount = skill.damage;
+    if (skill.special[0] == '\0') continue;  // most skills have no special
     if (specialIs(skill, jp::kRainKey)) Rain(use);
     if (specialIs(skill, jp::kAmplifyKey)) Amplify(use);
     if (specialIs(skill, jp::kDeathKey)) Death(use);

@@ -10,18 +10,23 @@
 // The elements of the first cost of each side's chosen action, by side.
 using ChosenCosts = std::array<uint32_t, 2>;
 
+// Whether a tax slot's element is among chosen, the elements of both chosen
+// costs.
+static bool taxesAny(const SkillSlot& tax, uint32_t chosen) {
+  return tax.taxedElement >= 0 && ((chosen >> tax.taxedElement) & 1u) != 0;
+}
+
 // Tax: for every chosen action whose first cost holds the taxed element, the
 // holder gains option1 hit points and the holder's opponent loses them.
 static void collectTax(Match& match, int holder, const SkillSlot& tax, const ChosenCosts& costs) {
-  if (tax.taxedElement < 0) return;
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
   const int32_t amount = match.catalogue.SkillTable[tax.skill].option[0];
   for (const uint32_t cost : costs) {
     if (((cost >> tax.taxedElement) & 1u) == 0) continue;
-    logPrint<jp::kTaxGainLine>(match.log, owner.name, amount);
+    logPrint<jp::kTaxGainLine>(match.log, nameOf(owner), amount);
     owner.hp = addClamped(owner.hp, amount);
-    logPrint<jp::kTaxLossLine>(match.log, opponent.name, amount);
+    logPrint<jp::kTaxLossLine>(match.log, nameOf(opponent), amount);
     opponent.hp = addClamped(opponent.hp, -static_cast<int64_t>(amount));
   }
 }
@@ -32,23 +37,30 @@ void runPitfallAndTax(Match& match, int holder) {
   if (owner.keptSlots.empty()) return;
   // The chosen actions stay as they are while the triggers fire.
   ChosenCosts costs = {};
-  for (size_t side = 0; side < costs.size(); ++side) {
-    Combatant& chooser = match.fighters[side];
-    if (chooser.activeSlot != -1) {
-      costs[side] = firstCostElements(match.catalogue, activeSkillSlot(chooser));
+  const uint32_t taxed = owner.keptTaxedElements;
+  if (taxed != 0) {
+    for (size_t side = 0; side < costs.size(); ++side) {
+      Combatant& chooser = match.fighters[side];
+      if (chooser.activeSlot != -1) {
+        costs[side] = firstCostElements(match.catalogue, activeSkillSlot(chooser));
+      }
     }
   }
+  // Nothing fires without a pitfall under a chosen action or a tax on an
+  // element of a chosen cost: the walk is skipped.
+  const bool pitfallFires = owner.keptPitfalls > 0 && opponent.activeSlot != -1;
+  const uint32_t chosen = costs[0] | costs[1];
+  if (!pitfallFires && (taxed & chosen) == 0) return;
   // The maintained triggers fire in list order. They change hit points and
-  // the opponent's panels, never this list, so its positions hold for the
-  // whole walk; a slot's trigger was read from its skill when it was made.
+  // the opponent's panels, never this list nor the chosen actions, so its
+  // positions and what can fire hold for the whole walk; a slot's trigger
+  // was read from its skill when it was made.
   for (const int32_t position : owner.keptSlots) {
     const SkillSlot& slot = owner.slots[static_cast<size_t>(position)];
-    if (slot.trigger == Trigger::None) continue;
-    if (slot.trigger == Trigger::Pitfall) {
-      if (opponent.activeSlot == -1) continue;
-      logPrint<jp::kPitfallLine>(match.log, opponent.name);
+    if (slot.trigger == Trigger::Pitfall && pitfallFires) {
+      logPrint<jp::kPitfallLine>(match.log, nameOf(opponent));
       whitenUsedPanels(match.catalogue, opponent, match.turn);
-    } else {
+    } else if (slot.trigger == Trigger::Tax && taxesAny(slot, chosen)) {
       collectTax(match, holder, slot, costs);
     }
   }
@@ -68,11 +80,11 @@ void checkReflection(Match& match, int user) {
   if (match.catalogue.SkillTable[activeSkillSlot(self).skill].breflect != 1) return;
   --opponent.mirrors;
   self.reflected = true;
-  logPrint<jp::kReflectionLine>(match.log, opponent.name);
+  logPrint<jp::kReflectionLine>(match.log, nameOf(opponent));
 }
 
 void announceUse(Match& match, int user) {
   Combatant& self = match.fighters[user];
-  logPrint<jp::kUseLine>(match.log, self.name,
-                         match.catalogue.SkillTable[activeSkillSlot(self).skill].name);
+  logPrint<jp::kUseLine>(match.log, nameOf(self),
+                         skillName(match.catalogue, activeSkillSlot(self).skill));
 }

@@ -34,13 +34,20 @@ static int lastKeptBehind(const Combatant& combatant, int i) {
 }
 
 void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {
+  if (combatant.choosableTurn != turn) {
+    combatant.choosableTurn = turn;
+    combatant.firstChoosable = 0;
+  }
   for (;;) {
     combatant.activeSlot = -1;
     int chosen = -1;
     int alternative = 0;
     // The alternative of a slot looked at and not chosen is 0.
     if (!combatant.slots.empty()) combatant.costAlternative = 0;
-    for (size_t i = 0; i < combatant.slots.size(); ++i) {
+    // The scan goes on from the first slot that may still be choosable: the
+    // one chosen last, or a slot before it that became choosable since.
+    const size_t first = static_cast<size_t>(combatant.firstChoosable);
+    for (size_t i = first; i < combatant.slots.size(); ++i) {
       const SkillSlot& slot = combatant.slots[i];
       if (slot.usedThisTurn >= slot.usesPerTurn || slot.kept == 1) continue;
       alternative = payingAlternative(combatant, catalogue.SkillTable[slot.skill], turn);
@@ -48,6 +55,7 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
       chosen = static_cast<int>(i);
       break;
     }
+    combatant.firstChoosable = chosen < 0 ? static_cast<int32_t>(combatant.slots.size()) : chosen;
     if (chosen < 0) return;
 
     combatant.activeSlot = chosen;
@@ -70,7 +78,7 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
     SkillSlot& freed = combatant.slots[static_cast<size_t>(released)];
     setKept(combatant, freed, 0);
     combatant.actionsLeft = addClamped(combatant.actionsLeft, 1);
-    logPrint<jp::kNotEnoughRights>(log, catalogue.SkillTable[slot.skill].name);
-    logPrint<jp::kReleasedForRights>(log, combatant.name, catalogue.SkillTable[freed.skill].name);
+    logPrint<jp::kNotEnoughRights>(log, skillName(catalogue, slot.skill));
+    logPrint<jp::kReleasedForRights>(log, nameOf(combatant), skillName(catalogue, freed.skill));
   }
 }

@@ -5,6 +5,7 @@
 void startTurn(Combatant& combatant) {
   combatant.actionsLeft = combatant.moves;
   combatant.poisonDamage = 0;
+  combatant.firstChoosable = 0;
   // A maintained slot keeps the use count of the turn it was last used in,
   // and costs one action right for every turn it stays maintained.
   for (SkillSlot& slot : combatant.slots) {

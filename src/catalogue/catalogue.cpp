@@ -11,4 +11,6 @@ void setSkillDefaults(Catalogue& catalogue) {
     record.prevent = 100;
   }
   catalogue.skillCount = 0;
+  std::memset(catalogue.nameMeasures, 0, sizeof catalogue.nameMeasures);
+  std::memset(catalogue.firstCostElements, 0, sizeof catalogue.firstCostElements);
 }

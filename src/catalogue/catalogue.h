@@ -4,6 +4,7 @@
 
 #include "catalogue/limits.h"
 #include "catalogue/skill_table.h"
+#include "catalogue/text.h"
 
 // The skills of one run: filled by the reader, then only read. Every match
 // played on it takes it as const Catalogue&, so any number of matches, on
@@ -16,7 +17,20 @@ struct Catalogue {
   // Every shortname text the reader met, appended in file order. Skill j's
   // shortname is meant to lie at bytes 2j and 2j + 1.
   char ShortnameIndex[kShortnameIndexSize];
+
+  // The measure of each record's name, made by compileCosts once the
+  // reader is done, so that the log writes names without measuring them.
+  TextMeasure nameMeasures[kMaxSkills];
+
+  // The elements among the first level codes of each record's first cost,
+  // as a set of bits (bit e for element e), made by compileCosts.
+  uint32_t firstCostElements[kMaxSkills];
 };
+
+// The name of record skill, with its measure, for the log.
+inline MeasuredText skillName(const Catalogue& catalogue, int32_t skill) {
+  return MeasuredText{catalogue.SkillTable[skill].name, catalogue.nameMeasures[skill]};
+}
 
 // Empties the ShortnameIndex and gives every record its start values
 // (maxuse 1, prevent 100, everything else zero). The reader fills a

@@ -3,6 +3,17 @@
 #include <cstring>
 
 #include "catalogue/elements.h"
+#include "catalogue/name_measures.h"
+
+// Only the first cost counts, whichever alternative paid for a use; its
+// first level codes, as many as the skill's level.
+static uint32_t firstCostElementsOf(const SkillDef& skill) {
+  uint32_t elements = 0;
+  for (int32_t i = 0; i < skill.level && i < kTextSize; ++i) {
+    if (isElement(skill.costCodes[0][i])) elements |= 1u << skill.costCodes[0][i];
+  }
+  return elements;
+}
 
 void compileCosts(Catalogue& catalogue) {
   for (int i = 0; i < catalogue.skillCount; ++i) {
@@ -16,5 +27,7 @@ void compileCosts(Catalogue& catalogue) {
         if (code >= 0) skill.costCodes[k][p / 2] = code;
       }
     }
+    catalogue.firstCostElements[i] = firstCostElementsOf(skill);
   }
+  measureNames(catalogue);
 }

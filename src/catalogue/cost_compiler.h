@@ -2,6 +2,9 @@
 
 #include "catalogue/catalogue.h"
 
-// Writes the element code of every cost token of every loaded skill into its
-// costCodes. A token that names no element leaves its entry at 0 (Sword).
+// Readies a loaded catalogue for matches: writes the element code of every
+// cost token of every loaded skill into its costCodes (a token that names no
+// element leaves its entry at 0, Sword), gathers the elements of each first
+// cost into firstCostElements, and measures the names (measureNames). Every
+// match plays on a catalogue so readied.
 void compileCosts(Catalogue& catalogue);

@@ -8,50 +8,20 @@ namespace {
 // Pending output is handed to the file once it reaches this size.
 constexpr size_t kFlushBytes = 64 * 1024;
 
-// Room for a formatted integer: sign and ten digits.
-constexpr size_t kIntegerBytes = 11;
-
-// The two digits of every number from 0 to 99, in order.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// What a memory log makes room for when it is first handed bytes.
+constexpr size_t kMemoryLogStart = 4 * kFlushBytes;
 
 void flush(BattleLog& log) {
   if (log.used == 0) return;
   if (log.kind == LogKind::Memory) {
+    // A log that fills the buffer once is a long one: room for several
+    // buffers at once spares the string the copies of growing step by step.
+    if (log.memory.empty()) log.memory.reserve(kMemoryLogStart);
     log.memory.append(log.pending.data(), log.used);
   } else if (!log.failed && !log.file.write(log.pending.data(), log.used)) {
     log.failed = true;
   }
   log.used = 0;
-}
-
-// Copies length bytes, where block <= length <= 2 * block, as two blocks
-// of fixed size that overlap: no loop and no library call.
-template <size_t block>
-inline void copyTwoBlocks(char* out, const char* text, size_t length) {
-  std::memcpy(out, text, block);
-  std::memcpy(out + length - block, text + length - block, block);
-}
-
-// Copies length bytes, reading none beyond them: short texts (names, most
-// of them) in two overlapping blocks.
-inline void copyExactly(char* out, const char* text, size_t length) {
-  constexpr size_t kSmall = 4;
-  constexpr size_t kMedium = 2 * kSmall;
-  constexpr size_t kLarge = 2 * kMedium;
-  if (length >= kLarge && length <= 2 * kLarge) {
-    copyTwoBlocks<kLarge>(out, text, length);
-  } else if (length >= kMedium && length < kLarge) {
-    copyTwoBlocks<kMedium>(out, text, length);
-  } else if (length >= kSmall && length < kMedium) {
-    copyTwoBlocks<kSmall>(out, text, length);
-  } else if (length < kSmall) {
-    for (size_t i = 0; i < length; ++i) out[i] = text[i];
-  } else {
-    std::memcpy(out, text, length);
-  }
 }
 
 }  // namespace
@@ -84,9 +54,9 @@ void log_writing::appendText(BattleLog& log, const char* text) {
   }
 }
 
-void log_writing::appendInteger(BattleLog& log, int32_t value) {
-  // The digits end a chunk into the buffer, so a whole chunk can be copied
-  // from the first of them.
+char* log_writing::putAnyInteger(char* out, int32_t value) {
+  // The digits end a chunk into the scratch buffer, so a whole chunk can be
+  // copied from the first of them (the room's slack takes what is beyond).
   char digits[2 * kLogCopyChunk];
   char* const end = digits + kLogCopyChunk;
   char* p = end;
@@ -106,8 +76,8 @@ void log_writing::appendInteger(BattleLog& log, int32_t value) {
   }
   if (value < 0) *--p = '-';
   const size_t length = static_cast<size_t>(end - p);
-  std::memcpy(room(log, kIntegerBytes), p, kLogCopyChunk);
-  log.used += length;
+  std::memcpy(out, p, kLogCopyChunk);
+  return out + length;
 }
 
 void log_writing::makeRoom(BattleLog& log, size_t bytes) {
@@ -127,6 +97,14 @@ void logString(BattleLog& log, const char* text) {
     return;
   }
   log_writing::appendText(log, text);
+}
+
+void logString(BattleLog& log, const MeasuredText& text) {
+  if (log.kind == LogKind::None || !log_writing::writable(log)) {
+    log.lines += text.measure.lineFeeds;
+    return;
+  }
+  log_writing::writeArgument(log, text);
 }
 
 void logMadeString(BattleLog& log, const char* text, int64_t lines) {

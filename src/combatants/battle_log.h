@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "catalogue/japanese_text.h"
+#include "catalogue/text.h"
 #include "combatants/log_file.h"
 #include "combatants/log_format.h"
 
@@ -47,17 +49,10 @@ void openMemoryLog(BattleLog& log);
 // True unless the log goes nowhere: whether text for it is worth making.
 inline bool formatsText(const BattleLog& log) { return log.kind != LogKind::None; }
 
-// One argument of a message, as its conversion reads it.
-union LogArgument {
-  const char* text;  // %s
-  int32_t number;    // %d
-};
-inline LogArgument logArgument(const char* text) { return LogArgument{.text = text}; }
-inline LogArgument logArgument(int32_t number) { return LogArgument{.number = number}; }
-
 // The line feeds of a text.
 int64_t lineFeedsIn(const char* text);
 inline int64_t lineFeedsOf(const char* text) { return lineFeedsIn(text); }
+inline int64_t lineFeedsOf(const MeasuredText& text) { return text.measure.lineFeeds; }
 inline int64_t lineFeedsOf(int32_t) { return 0; }
 
 // The parts of writing a message that logPrint puts together; not for other
@@ -83,33 +78,127 @@ inline bool writable(BattleLog& log) {
   return !log.failed;
 }
 
-// A text, its line feeds as CR LF and counted; an integer's digits.
-void appendText(BattleLog& log, const char* text);
-void appendInteger(BattleLog& log, int32_t value);
+// Room for a formatted integer: sign and ten digits.
+inline constexpr size_t kIntegerBytes = 11;
 
-// Piece number piece of the format, then the argument of its conversion:
-// the piece is a copy of a length known when the program is compiled.
-template <const LogFormat& format, size_t piece>
-inline void writePiece(BattleLog& log, const LogArgument* arguments) {
-  constexpr size_t start = piece == 0 ? 0 : format.pieceEnds[piece - 1];
-  constexpr size_t length = format.pieceEnds[piece] - start;
-  if constexpr (length > 0) {
-    std::memcpy(room(log, length), format.bytes + start, length);
-    log.used += length;
+// A text, its line feeds as CR LF and counted.
+void appendText(BattleLog& log, const char* text);
+
+// Writes an integer's digits at out, which has kIntegerBytes + kSlack bytes
+// of room, and returns their end.
+char* putAnyInteger(char* out, int32_t value);
+
+// The two digits of every number from 0 to 99, in order.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Most numbers of a log (rights left, damage, tax) have one or two digits:
+// those are written here, the others by putAnyInteger.
+inline char* putInteger(char* out, int32_t value) {
+  if (value >= 0 && value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
   }
-  if constexpr (piece < static_cast<size_t>(format.conversionCount)) {
-    if constexpr (format.conversions[piece] == 's') {
-      appendText(log, arguments[piece].text);
-    } else {
-      appendInteger(log, arguments[piece].number);
-    }
+  if (value >= 10 && value < 100) {
+    std::memcpy(out, kDigitPairs + 2 * value, 2);
+    return out + 2;
+  }
+  return putAnyInteger(out, value);
+}
+
+// Copies length bytes, where block <= length <= 2 * block, as two blocks
+// of fixed size that overlap: no loop and no library call.
+template <size_t block>
+inline void copyTwoBlocks(char* out, const char* text, size_t length) {
+  std::memcpy(out, text, block);
+  std::memcpy(out + length - block, text + length - block, block);
+}
+
+// Copies length bytes, reading none beyond them: short texts (names, most
+// of them) in two overlapping blocks.
+inline void copyExactly(char* out, const char* text, size_t length) {
+  constexpr size_t kSmall = 4;
+  constexpr size_t kMedium = 2 * kSmall;
+  constexpr size_t kLarge = 2 * kMedium;
+  if (length >= kLarge && length <= 2 * kLarge) {
+    copyTwoBlocks<kLarge>(out, text, length);
+  } else if (length >= kMedium && length < kLarge) {
+    copyTwoBlocks<kMedium>(out, text, length);
+  } else if (length >= kSmall && length < kMedium) {
+    copyTwoBlocks<kSmall>(out, text, length);
+  } else if (length < kSmall) {
+    for (size_t i = 0; i < length; ++i) out[i] = text[i];
+  } else {
+    std::memcpy(out, text, length);
   }
 }
 
-template <const LogFormat& format, size_t... pieces>
-inline void writePieces(BattleLog& log, const LogArgument* arguments,
-                        std::index_sequence<pieces...>) {
-  (writePiece<format, pieces>(log, arguments), ...);
+// A measured text without line feeds, at out.
+inline char* putMeasured(char* out, const MeasuredText& text) {
+  copyExactly(out, text.text, text.measure.length);
+  return out + text.measure.length;
+}
+
+// Fixed piece number piece of the format at out: a copy of a length known
+// when the program is compiled.
+template <const LogFormat& format, size_t piece>
+inline char* putPiece(char* out) {
+  constexpr size_t start = piece == 0 ? 0 : format.pieceEnds[piece - 1];
+  constexpr size_t length = format.pieceEnds[piece] - start;
+  if constexpr (length > 0) std::memcpy(out, format.bytes + start, length);
+  return out + length;
+}
+
+// The bytes pending end at out.
+inline void usedUpTo(BattleLog& log, const char* out) {
+  log.used = static_cast<size_t>(out - log.pending.data());
+}
+
+// Arguments whose bytes are known to be at most boundOf: measured texts
+// and integers. A message with only such arguments, and no line feed in
+// them, asks for room once and is copied piece after piece.
+template <typename Arg>
+inline constexpr bool kBounded = std::is_same_v<Arg, MeasuredText> || std::is_integral_v<Arg>;
+inline size_t boundOf(const MeasuredText& text) { return text.measure.length; }
+inline size_t boundOf(int32_t) { return kIntegerBytes; }
+
+inline char* putArgument(char* out, const MeasuredText& text) { return putMeasured(out, text); }
+inline char* putArgument(char* out, int32_t number) { return putInteger(out, number); }
+
+template <const LogFormat& format, size_t... pieces, typename... Args>
+inline char* putPieces(char* out, std::index_sequence<pieces...>, const Args&... args) {
+  ((out = putPiece<format, pieces>(out), out = putArgument(out, args)), ...);
+  return putPiece<format, sizeof...(Args)>(out);
+}
+
+// Any other message: each piece and argument asks for its own room, and a
+// text's line feeds become CR LF as they are found.
+inline void writeArgument(BattleLog& log, const char* text) { appendText(log, text); }
+inline void writeArgument(BattleLog& log, const MeasuredText& text) {
+  if (text.measure.lineFeeds != 0) {
+    appendText(log, text.text);
+  } else {
+    usedUpTo(log, putMeasured(room(log, text.measure.length), text));
+  }
+}
+inline void writeArgument(BattleLog& log, int32_t number) {
+  usedUpTo(log, putInteger(room(log, kIntegerBytes), number));
+}
+
+template <const LogFormat& format, size_t piece>
+inline void writePiece(BattleLog& log) {
+  constexpr size_t length =
+      format.pieceEnds[piece] - (piece == 0 ? 0 : format.pieceEnds[piece - 1]);
+  usedUpTo(log, putPiece<format, piece>(room(log, length)));
+}
+
+// Each piece, then the argument of its conversion; the last piece after all.
+template <const LogFormat& format, size_t... pieces, typename... Args>
+inline void writePieces(BattleLog& log, std::index_sequence<pieces...>, const Args&... args) {
+  ((writePiece<format, pieces>(log), writeArgument(log, args)), ...);
+  writePiece<format, sizeof...(Args)>(log);
 }
 
 }  // namespace log_writing
@@ -126,13 +215,21 @@ inline void logPrint(BattleLog& log, Args... args) {
     log.lines += (int64_t{0} + ... + lineFeedsOf(args));
     return;
   }
-  const LogArgument arguments[sizeof...(Args) + 1] = {logArgument(args)..., LogArgument{}};
-  log_writing::writePieces<format>(
-      log, arguments, std::make_index_sequence<static_cast<size_t>(format.conversionCount) + 1>{});
+  if constexpr ((log_writing::kBounded<Args> && ...)) {
+    if ((int64_t{0} + ... + lineFeedsOf(args)) == 0) {
+      constexpr size_t fixedBytes = format.pieceEnds[format.conversionCount];
+      char* const out = log_writing::room(log, (fixedBytes + ... + log_writing::boundOf(args)));
+      log_writing::usedUpTo(
+          log, log_writing::putPieces<format>(out, std::index_sequence_for<Args...>{}, args...));
+      return;
+    }
+  }
+  log_writing::writePieces<format>(log, std::index_sequence_for<Args...>{}, args...);
 }
 
 // Writes a text as it is.
 void logString(BattleLog& log, const char* text);
+void logString(BattleLog& log, const MeasuredText& text);
 
 // Writes a text its caller made and knows to hold exactly lines line feeds:
 // a log that goes nowhere counts them without the text, so for such a log

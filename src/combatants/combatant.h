@@ -7,6 +7,7 @@
 
 #include "catalogue/elements.h"
 #include "catalogue/limits.h"
+#include "catalogue/text.h"
 
 // The largest slot list a combatant can have. Far beyond any real
 // character; it stops catalogues that acquire skills without end.
@@ -14,7 +15,9 @@ inline constexpr int kMaxSlots = 1000;
 
 // What a maintained slot does each selection cycle, known from its skill's
 // special when the slot is made, so the cycle need not compare texts.
-enum class Trigger : int32_t { None, Pitfall, Tax };
+enum class Trigger : uint8_t { None, Pitfall, Tax };
+
+static_assert(kElementCount <= 8, "a slot keeps its protected elements in one byte");
 
 // One skill a combatant owns.
 struct SkillSlot {
@@ -22,13 +25,18 @@ struct SkillSlot {
   int32_t poison = 0;       // poison counters; each choice adds them to poisonDamage
   int32_t usesPerTurn = 0;  // copy of the skill's maxuse
   int32_t usedThisTurn = 0;
-  int32_t kept = 0;        // 1 while maintained; set through setKept
   int32_t usesLeft = 0;    // -1: no limit
   int32_t cureAmount = 0;  // working amounts of the current use
   int32_t damageAmount = 0;
+  // The rest in bytes of their own: a slot is copied whenever the list
+  // moves, and a slot of 32 bytes is found by a shift, not a multiplication.
+  int8_t kept = 0;  // 1 while maintained; set through setKept
+  // What its skill does while maintained.
   Trigger trigger = Trigger::None;
-  int32_t taxedElement = -1;  // a tax's element (its whole option_element), or -1
+  int8_t taxedElement = -1;       // a tax's element (its whole option_element), or -1
+  uint8_t protectedElements = 0;  // bit e: its skill's protection flag for element e is set
 };
+static_assert(sizeof(SkillSlot) == 32, "a slot stays at 32 bytes");
 
 // A row of panels, one Element code per column.
 using PanelRow = std::array<int32_t, kColumns>;
@@ -44,11 +52,21 @@ struct Combatant {
   int32_t actionDebt = 0;    // rights taken at the next turn start
   int32_t poisonDamage = 0;  // taken from hp at the end of the turn
   char name[kTextSize] = {};
+  TextMeasure nameMeasure = {};  // of name, made with it
   std::vector<SkillSlot> slots;
   // Positions of the maintained slots (kept 1), in list order: kept up to
   // date by skill_list.h through every change of the list, so that what
   // looks at maintained slots only need not walk the whole list.
   std::vector<int32_t> keptSlots;
+  // Of the maintained slots: the pitfalls, the taxes by taxed element and
+  // the protections by element; counted with keptSlots, so that a cycle in
+  // which no trigger can fire skips the walk, and a resistance test needs
+  // none.
+  int32_t keptPitfalls = 0;
+  std::array<int32_t, kElementCount> keptTaxes = {};
+  uint32_t keptTaxedElements = 0;  // bit e while keptTaxes[e] > 0
+  std::array<int32_t, kElementCount> keptProtections = {};
+  uint32_t keptProtectedElements = 0;  // bit e while keptProtections[e] > 0
   bool defeated = false;
   bool reflected = false;  // this cycle's action is turned back on this side
   int32_t mirrors = 0;
@@ -61,7 +79,19 @@ struct Combatant {
   int32_t sense = 0;
   int32_t moves = 0;
   int32_t rumors = 0;
+  // Every slot before firstChoosable is maintained, spent for the turn or
+  // not paid by the panels in turn choosableTurn, so a selection in that
+  // turn need not look at it again. Every change that can make such a slot
+  // choosable again lowers it: a release, a first panel of an element in a
+  // column, a slot in front, a removal before it, a reversal, a new turn.
+  int32_t firstChoosable = 0;
+  int32_t choosableTurn = 0;
 };
+
+// The combatant's name with its measure, for the log.
+inline MeasuredText nameOf(const Combatant& combatant) {
+  return MeasuredText{combatant.name, combatant.nameMeasure};
+}
 
 // The slot at activeSlot. Throws std::out_of_range when activeSlot is not
 // an index into the slot list: reaching it so is an engine fault.

@@ -14,21 +14,3 @@ int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t dam
   if (combatant.hp <= 0) combatant.defeated = true;
   return damage;
 }
-
-uint32_t firstCostElements(const Catalogue& catalogue, const SkillSlot& slot) {
-  const SkillDef& skill = catalogue.SkillTable[slot.skill];
-  // Only the first cost counts, whichever alternative paid for the use.
-  uint32_t elements = 0;
-  for (int32_t i = 0; i < skill.level && i < kTextSize; ++i) {
-    if (isElement(skill.costCodes[0][i])) elements |= 1u << skill.costCodes[0][i];
-  }
-  return elements;
-}
-
-bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element) {
-  for (const int32_t position : combatant.keptSlots) {
-    const SkillSlot& slot = combatant.slots[static_cast<size_t>(position)];
-    if (catalogue.SkillTable[slot.skill].protection[element] >= 1) return true;
-  }
-  return false;
-}

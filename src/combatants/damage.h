@@ -11,8 +11,10 @@
 int32_t takeDamage(const Catalogue& catalogue, Combatant& combatant, int32_t damage);
 
 // The elements among the first level codes of the slot's first cost, as a
-// set of bits: bit e for element e.
-uint32_t firstCostElements(const Catalogue& catalogue, const SkillSlot& slot);
+// set of bits: bit e for element e (compileCosts gathers them).
+inline uint32_t firstCostElements(const Catalogue& catalogue, const SkillSlot& slot) {
+  return catalogue.firstCostElements[slot.skill];
+}
 
 // True when element is among the first level codes of the slot's first cost.
 inline bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int element) {
@@ -20,4 +22,6 @@ inline bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot,
 }
 
 // True when a maintained slot of the combatant protects against element.
-bool keptProtects(const Catalogue& catalogue, const Combatant& combatant, int element);
+inline bool keptProtects(const Combatant& combatant, int element) {
+  return isElement(element) && ((combatant.keptProtectedElements >> element) & 1u) != 0;
+}

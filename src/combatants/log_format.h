@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "catalogue/japanese_text.h"
+#include "catalogue/text.h"
 
 // Room for a prepared format: its conversions and its fixed bytes, line ends
 // written as CR LF.
@@ -19,8 +20,9 @@ inline constexpr size_t kLogCopyChunk = 16;
 // with every line feed already written as CR LF, where each conversion falls
 // between them, and how many line feeds the pieces hold. The log then copies
 // pieces and converts arguments without looking at the format again. Only %s
-// (a NUL-terminated text) and %d (a 32-bit integer) exist; a format with
-// anything else, or with arguments of other kinds, does not compile.
+// (a NUL-terminated text or a MeasuredText) and %d (a 32-bit integer) exist;
+// a format with anything else, or with arguments of other kinds, does not
+// compile.
 struct LogFormat {
   consteval explicit LogFormat(const char* format) {
     size_t used = 0;
@@ -66,7 +68,7 @@ struct LogFormat {
  private:
   template <typename Arg>
   static consteval char conversionFor() {
-    if constexpr (std::is_convertible_v<Arg, const char*>) {
+    if constexpr (std::is_convertible_v<Arg, const char*> || std::is_same_v<Arg, MeasuredText>) {
       return 's';
     } else if constexpr (std::is_integral_v<Arg> &&
                          (std::is_signed_v<Arg> ? sizeof(Arg) <= sizeof(int32_t)

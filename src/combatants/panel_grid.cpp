@@ -9,7 +9,11 @@ static bool columnExists(int column) { return column >= 0 && column < kColumns; 
 // Counts only panels that show an element; a code outside them matches no
 // cost and no lookup, so it needs no count.
 static void countPanel(Combatant& combatant, int column, int element, int32_t delta) {
-  if (isElement(element)) combatant.panelCounts[column][element] += delta;
+  if (!isElement(element)) return;
+  int32_t& count = combatant.panelCounts[column][element];
+  // The first panel of an element in a column may pay a cost none paid before.
+  if (count == 0 && delta > 0) combatant.firstChoosable = 0;
+  count += delta;
 }
 
 void setPanel(Combatant& combatant, size_t row, int column, int element) {

@@ -20,15 +20,47 @@ SkillSlot newSkillSlot(const Catalogue& catalogue, int32_t skill) {
   slot.usesPerTurn = catalogue.SkillTable[skill].maxuse;
   slot.usesLeft = catalogue.SkillTable[skill].limited;
   slot.trigger = triggerOf(catalogue.SkillTable[skill]);
+  for (int e = 0; e < kElementCount; ++e) {
+    if (catalogue.SkillTable[skill].protection[e] >= 1) {
+      slot.protectedElements = static_cast<uint8_t>(slot.protectedElements | 1u << e);
+    }
+  }
   if (slot.trigger == Trigger::Tax) {
     // The element names differ from one another, so at most one is taxed.
     for (int e = 0; e < kElementCount && slot.taxedElement < 0; ++e) {
       if (sameText(ElementNames[e], catalogue.SkillTable[skill].option_element)) {
-        slot.taxedElement = e;
+        slot.taxedElement = static_cast<int8_t>(e);
       }
     }
   }
   return slot;
+}
+
+// The two bytes at text, as one 16-bit word.
+static uint16_t twoBytes(const char* text) {
+  uint16_t word;
+  std::memcpy(&word, text, sizeof word);
+  return word;
+}
+
+// The first entry from j on of an index of entries two-byte entries that
+// equals token, or entries when none does. Four entries are compared at a
+// time, as the four 16-bit lanes of one 64-bit word: a lane equal to the
+// token becomes zero, and the zero-lane test sees whether any did.
+static size_t nextEntry(const char* index, size_t j, size_t entries, uint16_t token) {
+  constexpr uint64_t kLanes = 0x0001000100010001ULL;
+  constexpr uint64_t kHighBits = 0x8000800080008000ULL;
+  const uint64_t tokens = token * kLanes;
+  for (; j + 4 <= entries; j += 4) {
+    uint64_t four;
+    std::memcpy(&four, index + j * kShortnameBytes, sizeof four);
+    const uint64_t lanes = four ^ tokens;
+    if (((lanes - kLanes) & ~lanes & kHighBits) != 0) break;
+  }
+  for (; j < entries; ++j) {
+    if (twoBytes(index + j * kShortnameBytes) == token) return j;
+  }
+  return entries;
 }
 
 void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
@@ -40,6 +72,7 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
   combatant.defeated = false;
   std::strncpy(combatant.name, name, kMaxTextBytes);
   combatant.name[kMaxTextBytes] = '\0';
+  combatant.nameMeasure = measureText(combatant.name);
 
   // Every catalogue entry a token equals gives a slot, in catalogue order.
   // A token and an entry are equal as strncmp compares two bytes, stopping
@@ -52,17 +85,16 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
   const size_t entries = std::min(static_cast<size_t>(std::max(catalogue.skillCount, 0)),
                                   (indexLength + 1) / kShortnameBytes);
   for (size_t p = 0; p < length; p += kShortnameBytes) {
-    const char first = shortnames[p];
-    const char second = shortnames[p + 1];
-    for (size_t j = 0; j < entries; ++j) {
-      const char* entry = catalogue.ShortnameIndex + j * kShortnameBytes;
-      if (entry[0] != first || entry[1] != second) continue;
+    const uint16_t token = twoBytes(shortnames + p);
+    for (size_t j = nextEntry(catalogue.ShortnameIndex, 0, entries, token); j < entries;
+         j = nextEntry(catalogue.ShortnameIndex, j + 1, entries, token)) {
       if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) break;
       combatant.slots.push_back(newSkillSlot(catalogue, static_cast<int32_t>(j)));
     }
   }
 
   combatant.actionDebt = 0;
+  combatant.firstChoosable = 0;
   combatant.rumors = 0;
   combatant.mirrors = 0;
 }
@@ -72,6 +104,7 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
   for (int j = 0; j < catalogue.skillCount; ++j) {
     if (std::strcmp(catalogue.SkillTable[j].shortname, token) != 0) continue;
     combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, j));
+    combatant.firstChoosable = 0;
     combatant.activeSlot = addClamped(combatant.activeSlot, 1);
     for (int32_t& position : combatant.keptSlots) ++position;
     return j;
@@ -79,28 +112,64 @@ int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* t
   return -1;
 }
 
+// Adds delta to the count of element, and keeps its bit set while the count
+// is above zero.
+static void countElement(std::array<int32_t, kElementCount>& counts, uint32_t& elements,
+                         int element, int32_t delta) {
+  int32_t& count = counts[static_cast<size_t>(element)];
+  count += delta;
+  const uint32_t bit = 1u << element;
+  elements = count > 0 ? elements | bit : elements & ~bit;
+}
+
+// A maintained slot's trigger and protections join (delta 1) or leave (-1)
+// the counts.
+static void countTrigger(Combatant& combatant, const SkillSlot& slot, int32_t delta) {
+  if (slot.trigger == Trigger::Pitfall) combatant.keptPitfalls += delta;
+  if (slot.trigger == Trigger::Tax && isElement(slot.taxedElement)) {
+    countElement(combatant.keptTaxes, combatant.keptTaxedElements, slot.taxedElement, delta);
+  }
+  for (int e = 0; e < kElementCount; ++e) {
+    if (((slot.protectedElements >> e) & 1u) == 0) continue;
+    countElement(combatant.keptProtections, combatant.keptProtectedElements, e, delta);
+  }
+}
+
 // The slot at index leaves the list: its position goes from keptSlots,
-// those behind it move up by one.
+// those behind it move up by one, and so does firstChoosable.
 static void forgetPosition(Combatant& combatant, int32_t index) {
+  if (index < combatant.firstChoosable) --combatant.firstChoosable;
   std::vector<int32_t>& positions = combatant.keptSlots;
-  positions.erase(std::remove(positions.begin(), positions.end(), index), positions.end());
+  const auto at = std::lower_bound(positions.begin(), positions.end(), index);
+  if (at != positions.end() && *at == index) {
+    countTrigger(combatant, combatant.slots[static_cast<size_t>(index)], -1);
+    positions.erase(at);
+  }
   for (int32_t& position : positions) {
     if (position > index) --position;
   }
 }
 
 void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
-  slot.kept = kept;
+  slot.kept = static_cast<int8_t>(kept);
   std::vector<int32_t>& positions = combatant.keptSlots;
   const int32_t index = static_cast<int32_t>(&slot - combatant.slots.data());
   const auto at = std::lower_bound(positions.begin(), positions.end(), index);
   const bool listed = at != positions.end() && *at == index;
-  if (kept == 1 && !listed) positions.insert(at, index);
-  if (kept != 1 && listed) positions.erase(at);
+  if (kept == 1 && !listed) {
+    positions.insert(at, index);
+    countTrigger(combatant, slot, 1);
+  }
+  if (kept != 1 && listed) {
+    positions.erase(at);
+    countTrigger(combatant, slot, -1);
+  }
+  if (kept != 1 && index < combatant.firstChoosable) combatant.firstChoosable = index;
 }
 
 void reverseSlots(Combatant& combatant) {
   std::reverse(combatant.slots.begin(), combatant.slots.end());
+  combatant.firstChoosable = 0;
   const int32_t last = static_cast<int32_t>(combatant.slots.size()) - 1;
   if (combatant.activeSlot != -1) combatant.activeSlot = last - combatant.activeSlot;
   std::reverse(combatant.keptSlots.begin(), combatant.keptSlots.end());

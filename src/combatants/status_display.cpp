@@ -3,17 +3,23 @@
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 
+// The marks around a maintained skill's name and the end of a skill's line,
+// prepared as every message is.
+constexpr jp::Text kKeptOpen{"[", "["};
+constexpr jp::Text kKeptClose{"]", "]"};
+constexpr jp::Text kLineEnd{"\n", "\n"};
+
 void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& combatant) {
-  logPrint<jp::kStatusName>(log, combatant.name);
+  logPrint<jp::kStatusName>(log, nameOf(combatant));
   logPrint<jp::kStatusHp>(log, combatant.hp, combatant.maxHp);
   logPrint<jp::kStatusMovesSense>(log, combatant.moves, combatant.sense);
   logPrint<jp::kStatusSkills>(log);
   for (const SkillSlot& slot : combatant.slots) {
-    if (slot.kept == 1) logString(log, "[");
-    logString(log, catalogue.SkillTable[slot.skill].name);
+    if (slot.kept == 1) logPrint<kKeptOpen>(log);
+    logString(log, skillName(catalogue, slot.skill));
     for (int32_t i = 0; i < slot.poison; ++i) logPrint<jp::kStatusPoisonMark>(log);
-    if (slot.kept == 1) logString(log, "]");
-    logString(log, "\n");
+    if (slot.kept == 1) logPrint<kKeptClose>(log);
+    logPrint<kLineEnd>(log);
   }
   // One line of 50 two-byte names per row, column 0 first; made only for a
   // log that keeps text, and counted as one line by every log.

@@ -14,7 +14,7 @@ void SkillAcquisition(const SkillUse& use) {
     const TwoByteToken token = twoByteTokenAt(activeSkillOf(use).getskill, p);
     const int acquired = acquireSkill(use.catalogue, use.user, token.bytes);
     if (acquired != -1) {
-      logPrint<jp::kAcquiredLine>(use.log, use.user.name, use.catalogue.SkillTable[acquired].name);
+      logPrint<jp::kAcquiredLine>(use.log, nameOf(use.user), skillName(use.catalogue, acquired));
     }
   }
 }

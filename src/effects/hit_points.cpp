@@ -20,10 +20,11 @@ int32_t Cure(const SkillUse& use) {
 void ResistanceTest(const SkillUse& use) {
   SkillSlot& slot = activeSlotOf(use);
   const uint32_t cost = firstCostElements(use.catalogue, slot);
+  if ((cost & use.target.keptProtectedElements) == 0) return;
   for (int e = 0; e < kElementCount; ++e) {
-    if (((cost >> e) & 1u) != 0 && keptProtects(use.catalogue, use.target, e)) {
+    if (((cost >> e) & 1u) != 0 && keptProtects(use.target, e)) {
       slot.damageAmount = 0;
-      logPrint<jp::kResistedLine>(use.log, use.target.name);
+      logPrint<jp::kResistedLine>(use.log, nameOf(use.target));
     }
   }
 }
@@ -33,6 +34,6 @@ int64_t Damage(const SkillUse& use) {
   if (amount == 0) return 0;
   const int32_t before = use.target.hp;
   const int32_t dealt = takeDamage(use.catalogue, use.target, amount);
-  logPrint<jp::kDamageLine>(use.log, use.target.name, dealt);
+  logPrint<jp::kDamageLine>(use.log, nameOf(use.target), dealt);
   return static_cast<int64_t>(before) - use.target.hp;
 }

@@ -15,12 +15,6 @@ ElementTally elementTally(const char* tokens) {
   return tally;
 }
 
-// True when either side used the catalogue skill of that index in the column.
-static bool usedByEither(const UseHistory& history, int skill, int column) {
-  if (column < 0 || column >= kColumns) return false;
-  return history.counts[0][skill][column] > 0 || history.counts[1][skill][column] > 0;
-}
-
 // Whitens the user's panels of the named elements in the current column and
 // the option2 - 1 columns before it; option1 damage for each.
 void Rain(const SkillUse& use) {

@@ -13,7 +13,7 @@ void Naturalisation(const SkillUse& use) {
     if (!sameText(skill.option_element, ElementNames[e])) continue;
     const int whitened = whitenPanelOf(use.target, e, use.turn);
     if (whitened > 0) {
-      logPrint<jp::kNaturalisedLine>(use.log, use.target.name, skill.option_element);
+      logPrint<jp::kNaturalisedLine>(use.log, nameOf(use.target), skill.option_element);
       slot.damageAmount =
           clamp32(slot.damageAmount + static_cast<int64_t>(skill.option[0]) * whitened);
     } else {

@@ -21,10 +21,10 @@ void BuffStep(const SkillUse& use) {
   for (size_t p = 0; p < length; p += 2) {
     if (keyAt(buff, p, jp::kHasteKey)) {
       self.moves = addClamped(self.moves, 1);
-      logPrint<jp::kHastedLine>(use.log, self.name);
+      logPrint<jp::kHastedLine>(use.log, nameOf(self));
     } else if (keyAt(buff, p, jp::kFullRecoveryKey)) {
       self.hp = self.maxHp;  // defeated stays as it is
-      logPrint<jp::kFullyRecoveredLine>(use.log, self.name);
+      logPrint<jp::kFullyRecoveredLine>(use.log, nameOf(self));
     } else if (keyAt(buff, p, jp::kMirrorKey)) {
       self.mirrors = addClamped(self.mirrors, 1);
     } else if (keyAt(buff, p, jp::kRumorKey)) {
@@ -52,7 +52,7 @@ void DebuffStep(const SkillUse& use) {
     if (keyAt(debuff, p, jp::kDispelKey) || keyAt(debuff, p, jp::kEnvenomKey)) settleReversals();
     if (keyAt(debuff, p, jp::kConfuseKey)) {
       target.actionDebt = addClamped(target.actionDebt, 1);
-      logPrint<jp::kConfusedLine>(use.log, target.name);
+      logPrint<jp::kConfusedLine>(use.log, nameOf(target));
     } else if (keyAt(debuff, p, jp::kDispelKey)) {
       if (releaseFirstKept(target)) {
         logPrint<jp::kDispelledLine>(use.log);
@@ -61,13 +61,12 @@ void DebuffStep(const SkillUse& use) {
       }
     } else if (keyAt(debuff, p, jp::kDisruptKey)) {
       reversalOwed = !reversalOwed;
-      logPrint<jp::kDisruptedLine>(use.log, target.name);
+      logPrint<jp::kDisruptedLine>(use.log, nameOf(target));
     } else if (keyAt(debuff, p, jp::kEnvenomKey)) {
       if (target.slots.empty()) continue;
       SkillSlot& first = target.slots.front();
       first.poison = addClamped(first.poison, 1);
-      logPrint<jp::kEnvenomedLine>(use.log, target.name,
-                                   use.catalogue.SkillTable[first.skill].name);
+      logPrint<jp::kEnvenomedLine>(use.log, nameOf(target), skillName(use.catalogue, first.skill));
     }
   }
   settleReversals();

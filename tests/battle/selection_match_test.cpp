@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "battle/selection.h"
+#include "battle/turn_start.h"
+#include "combatants/panel_grid.h"
+#include "combatants/skill_list.h"
 #include "match_fixture.h"
 
 namespace match_test {
@@ -91,6 +95,94 @@ TEST_F(SelectionMatch, MaintainedSkillCostsARightAtEveryTurnStart) {
       statusBlock("魔王", 0, 3, 1, 0, {});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
+
+// A selection goes on from the slot chosen last, so every change that can
+// make a slot in front of it choosable again within the turn must be seen.
+// 勇者's list is [構え (maintained), 白撃 (costs 白), 単発 (once a turn),
+// 連発]; on 剣 panels the first two choices are 単発 at 2, then 連発 at 3.
+struct ChoosableAgainCase {
+  const char* label;
+  void (*change)(const Catalogue& catalogue, Combatant& fighter, int32_t& turn);
+  int32_t slot;       // the slot the next selection chooses
+  const char* skill;  // its skill's name
+};
+
+using match_test::PrintTo;
+
+class ChoosableAgain : public MatchTest,
+                       public ::testing::WithParamInterface<ChoosableAgainCase> {};
+
+TEST_P(ChoosableAgain, TheNextSelectionSeesTheChange) {
+  const ChoosableAgainCase& c = GetParam();
+  addSkill("構", "構え");
+  SkillDef& white = addSkill("白", "白撃");
+  white.level = 1;
+  setText(white.cost[0], "白");
+  addSkill("単", "単発").maxuse = 1;
+  addSkill("連", "連発").maxuse = 9;
+  addSkill("先", "先手");
+  Combatant& fighter = setUpFighter(0, "勇者", 10, 9);
+  give(0, cat.SkillTable[0], 1);
+  for (int skill = 1; skill <= 3; ++skill) give(0, cat.SkillTable[skill]);
+  setPanels(0, {panelRow("", "剣")});
+  setUpFighter(1, "魔王", 10, 0);
+
+  int32_t turn = 2;
+  startAndChoose(turn);
+  ASSERT_EQ(fighter.activeSlot, 2);
+  selectAction(cat, log, fighter, turn);
+  ASSERT_EQ(fighter.activeSlot, 3);
+
+  c.change(cat, fighter, turn);
+  selectAction(cat, log, fighter, turn);
+  ASSERT_EQ(fighter.activeSlot, c.slot);
+  if (c.slot >= 0) {
+    EXPECT_EQ(utf8(cat.SkillTable[activeSkillSlot(fighter).skill].name), c.skill);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoosableAgain,
+    ::testing::Values(
+        ChoosableAgainCase{"NothingChanged", [](const Catalogue&, Combatant&, int32_t&) {}, 3,
+                           "連発"},
+        ChoosableAgainCase{
+            "ReleaseInFront",
+            [](const Catalogue&, Combatant& f, int32_t&) { setKept(f, f.slots[0], 0); }, 0, "構え"},
+        ChoosableAgainCase{
+            "FirstWhitePanelInTheColumn",
+            [](const Catalogue&, Combatant& f, int32_t& turn) { setPanel(f, 0, turn - 1, White); },
+            1, "白撃"},
+        ChoosableAgainCase{
+            "WhitePanelInTheNextColumnOnly",
+            [](const Catalogue&, Combatant& f, int32_t& turn) { setPanel(f, 0, turn, White); }, 3,
+            "連発"},
+        ChoosableAgainCase{"SlotAcquiredInFront",
+                           [](const Catalogue& cat, Combatant& f, int32_t&) {
+                             acquireSkill(cat, f, cat.SkillTable[4].shortname);
+                           },
+                           0, "先手"},
+        ChoosableAgainCase{"Reversal",
+                           [](const Catalogue&, Combatant& f, int32_t&) { reverseSlots(f); }, 0,
+                           "連発"},
+        // 構え leaves: 単発 is spent, so 連発, now at 2.
+        ChoosableAgainCase{"RemovalInFront",
+                           [](const Catalogue&, Combatant& f, int32_t&) { releaseFirstKept(f); }, 2,
+                           "連発"},
+        // 連発 at 3 goes: nothing behind 単発 is left to choose.
+        ChoosableAgainCase{"RemovalOfTheSlotChosenLast",
+                           [](const Catalogue&, Combatant& f, int32_t&) {
+                             f.activeSlot = 3;
+                             eraseActiveSlot(f);
+                           },
+                           -1, ""},
+        ChoosableAgainCase{"NextTurn",
+                           [](const Catalogue&, Combatant& f, int32_t& turn) {
+                             startTurn(f);
+                             ++turn;
+                           },
+                           2, "単発"}),
+    caseName<ChoosableAgainCase>);
 
 }  // namespace
 }  // namespace match_test

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "catalogue/japanese_text.h"
+#include "catalogue/limits.h"
+#include "catalogue/text.h"
 #include "combatants/combatants_support.h"
 
 namespace {
@@ -64,11 +66,31 @@ const LineEndCase kLineEndCases[] = {
     {"high bytes of every kind", "\x80\xFF\xA0\x0A\xFE", "\x80\xFF\xA0\r\n\xFE"},
 };
 
+MeasuredText measured(const std::string& text) {
+  return MeasuredText{text.c_str(), measureText(text.c_str())};
+}
+
+// The same, whether the text comes plain or with its measure.
 TEST_P(BattleLogSink, LineFeedsBecomeCrLfAndNothingElseChanges) {
   std::string expected;
   for (const LineEndCase& c : kLineEndCases) {
     logString(log, c.message.c_str());
-    expected += c.written;
+    logString(log, measured(c.message));
+    expected += c.written + c.written;
+  }
+  EXPECT_EQ(bytes(), expected);
+}
+
+// A measured text is copied by its length, in blocks that depend on it:
+// every length a name can have, in a format and alone.
+TEST_P(BattleLogSink, MeasuredTextsOfEveryLengthArriveWhole) {
+  std::string expected;
+  for (size_t length = 0; length <= static_cast<size_t>(kMaxTextBytes); ++length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (length + i) % 26);
+    logPrint<kAdjacent>(log, measured(text), static_cast<int32_t>(length), measured(text));
+    logString(log, measured(text));
+    expected += text + std::to_string(length) + text + text;
   }
   EXPECT_EQ(bytes(), expected);
 }
@@ -168,9 +190,11 @@ TEST(BattleLogLines, EveryKindCountsEveryLineItWrites) {
     logString(log, "now\ncounted\n");
     logPrint<kNumberLine>(log, 3);
     logPrint<jp::kUseLine>(log, "a\nb", "c\n");
+    logPrint<jp::kUseLine>(log, measured("d\ne"), measured("f"));
+    logString(log, measured("g\n"));
     logPrint<jp::kKeptLine>(log);
     logMadeString(log, "a made row\n", 1);
-    EXPECT_EQ(log.lines, 10);
+    EXPECT_EQ(log.lines, 13);
   }
   EXPECT_EQ(logs[2].kind, LogKind::None);
   EXPECT_TRUE(logs[2].memory.empty());
@@ -181,7 +205,7 @@ TEST(BattleLogLines, EveryKindCountsEveryLineItWrites) {
     for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
       ++crLfs;
     }
-    EXPECT_EQ(crLfs, 10u);
+    EXPECT_EQ(crLfs, 13u);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "catalogue/cost_compiler.h"
 #include "catalogue/elements.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
@@ -114,6 +115,7 @@ TEST_F(FirstCostContains, LooksAtTheFirstLevelCodesOfTheFirstCost) {
     skill.costCodes[0][2] = Earth;
     skill.costCodes[1][0] = Sword;
     skill.costCodes[1][1] = Wind;
+    compileCosts(cat);  // no cost texts: only gathers the codes set here
     const SkillSlot slot = slotOf(0);
     for (int e = 0; e < kElementCount; ++e) {
       const bool contained =
@@ -127,6 +129,7 @@ TEST_F(FirstCostContains, AHugeLevelStaysInsideTheCost) {
   resetCatalogue(1);
   SkillTable[0].level = INT_MAX;
   SkillTable[0].costCodes[0][kTextSize - 1] = Wind;
+  compileCosts(cat);
   EXPECT_TRUE(firstCostContains(cat, slotOf(0), Wind));
   EXPECT_FALSE(firstCostContains(cat, slotOf(0), White));
 }
@@ -137,17 +140,30 @@ TEST_F(KeptProtects, OnlyAKeptSlotWithTheFlagProtects) {
   SkillTable[1].protection[Water] = 2;  // any flag of 1 or more counts
   SkillTable[2].protection[Wind] = 1;
 
-  Combatant fighter;
-  for (int e = 0; e < kElementCount; ++e) EXPECT_FALSE(keptProtects(cat, fighter, e));
+  SkillTable[1].protection[Fire] = 1;
 
-  fighter.slots = {slotOf(0, 0), slotOf(1, 1), slotOf(2, 2)};
+  Combatant fighter;
+  for (int e = 0; e < kElementCount; ++e) EXPECT_FALSE(keptProtects(fighter, e));
+
+  const int32_t kept[] = {0, 1, 2};
+  for (int32_t skill = 0; skill < 3; ++skill) {
+    fighter.slots.push_back(newSkillSlot(cat, skill));
+    fighter.slots.back().kept = kept[skill];
+  }
   recordKept(fighter);
   for (int e = 0; e < kElementCount; ++e) {
-    EXPECT_EQ(keptProtects(cat, fighter, e), e == Water) << "element " << e;
+    EXPECT_EQ(keptProtects(fighter, e), e == Water || e == Fire) << "element " << e;
   }
+  // Two maintained slots protect against 火: it stays until both are gone.
   setKept(fighter, fighter.slots[0], 1);
-  EXPECT_TRUE(keptProtects(cat, fighter, Fire));
-  EXPECT_FALSE(keptProtects(cat, fighter, Wind));
+  EXPECT_TRUE(keptProtects(fighter, Fire));
+  EXPECT_FALSE(keptProtects(fighter, Wind));
+  setKept(fighter, fighter.slots[1], 0);
+  EXPECT_TRUE(keptProtects(fighter, Fire));
+  EXPECT_FALSE(keptProtects(fighter, Water));
+  EXPECT_TRUE(releaseFirstKept(fighter));
+  EXPECT_FALSE(keptProtects(fighter, Fire));
+  EXPECT_FALSE(keptProtects(fighter, -1));
 }
 
 }  // namespace

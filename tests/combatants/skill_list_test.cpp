@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "catalogue/cost_compiler.h"
+#include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
@@ -108,6 +111,20 @@ TEST_F(InitCombatant, LooksUpTheIndexNotTheShortnameField) {
   EXPECT_EQ(skillsOf(fighter), (std::vector<int32_t>{1, 2}));
 }
 
+// The index is searched four entries at a time: matches in every lane of a
+// block, in the entries after the last whole block, and the last entry of an
+// index of odd length, which a roster text of odd length ends in, all count.
+TEST_F(InitCombatant, FindsEveryMatchOfALongIndex) {
+  resetCatalogue(11);
+  const std::string index =
+      kFire + kEarth + kEarth + kWater + kEarth + kFire + kEarth + kWater + kEarth + kFire + "z";
+  std::memcpy(ShortnameIndex, index.data(), index.size());
+
+  Combatant fighter;
+  initCombatant(cat, fighter, 10, 1, 1, "x", (kFire + kWind + kWater + "z").c_str());
+  EXPECT_EQ(skillsOf(fighter), (std::vector<int32_t>{0, 5, 9, 3, 7, 10}));
+}
+
 // A side set up from a roster entry shows the entry in its status block:
 // hit points at their maximum (negative ones too), rights, sense and a name
 // of the full 99 bytes, then the skills it learnt. The block is where every
@@ -118,6 +135,7 @@ TEST_F(InitCombatant, ShowsTheEntryInItsStatusBlock) {
   const std::string name = "勇者" + std::string(kMaxTextBytes - 4, 'n');
   Combatant fighter;
   initCombatant(cat, fighter, -30, 2, 4, toSjis(name).c_str(), kWater.c_str());
+  compileCosts(cat);  // measures the names, as for a match
 
   BattleLog log;
   openMemoryLog(log);
@@ -263,13 +281,15 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
 }
 
 // The positions of the maintained slots are kept so that the triggers, the
-// guards and the releases visit only those; they must equal those found by
-// a walk of the list after every way a slot is marked, unmarked, removed,
+// guards and the releases visit only those, and their pitfalls and taxes are
+// counted so that a cycle can skip the triggers; both must equal what a walk
+// of the list finds after every way a slot is marked, unmarked, removed,
 // added or moved. The steps run one after the other on one list: skill 0
-// plain, 1 tax, 2 pitfall.
+// plain, 1 tax on 火, 2 pitfall.
 TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
   resetCatalogue(3);
   setBytes(SkillTable[1].special, jp::kTaxKey.sjis);
+  setBytes(SkillTable[1].option_element, ElementNames[Fire]);
   setBytes(SkillTable[2].special, jp::kPitfallKey.sjis);
   setBytes(SkillTable[1].shortname, jp::kTaxKey.sjis);
   SkillTable[2].limited = 1;
@@ -311,11 +331,19 @@ TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
     SCOPED_TRACE(step.label);
     step.apply(fighter);
     std::vector<int32_t> walked;
+    int32_t pitfalls = 0;
+    std::array<int32_t, kElementCount> taxes = {};
     for (size_t i = 0; i < fighter.slots.size(); ++i) {
       const SkillSlot& slot = fighter.slots[i];
-      if (slot.kept == 1) walked.push_back(static_cast<int32_t>(i));
+      if (slot.kept != 1) continue;
+      walked.push_back(static_cast<int32_t>(i));
+      if (slot.skill == 2) ++pitfalls;
+      if (slot.skill == 1) ++taxes[Fire];
     }
     EXPECT_EQ(fighter.keptSlots, walked);
+    EXPECT_EQ(fighter.keptPitfalls, pitfalls);
+    EXPECT_EQ(fighter.keptTaxes, taxes);
+    EXPECT_EQ(fighter.keptTaxedElements, taxes[Fire] > 0 ? 1u << Fire : 0u);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/cost_compiler.h"
 #include "catalogue/elements.h"
 #include "catalogue/skill_table.h"
 #include "catalogue_fixture.h"
@@ -142,6 +143,7 @@ TEST_F(StatusDisplay, WritesTheBlockByteForByte) {
   setBytes(SkillTable[2].name, "Plain");
   // The shortname is not what the block shows.
   setBytes(SkillTable[0].shortname, toSjis("火"));
+  compileCosts(cat);  // measures the names, as for a match
 
   for (const StatusCase& c : kStatusCases) {
     SCOPED_TRACE(c.label);
@@ -150,6 +152,7 @@ TEST_F(StatusDisplay, WritesTheBlockByteForByte) {
 
     Combatant fighter;
     setBytes(fighter.name, toSjis(c.name));
+    fighter.nameMeasure = measureText(fighter.name);
     fighter.hp = c.hp;
     fighter.maxHp = c.maxHp;
     fighter.moves = c.moves;

@@ -125,7 +125,7 @@ class HistoryModifier : public Modifiers, public ::testing::WithParamInterface<H
     skill.option[0] = 5;
     skill.option[1] = c.option2;
     setUpUse(skill);
-    for (const Use& use : c.uses) match->history.counts[use.fighter][use.skill][use.column] = 1;
+    for (const Use& use : c.uses) recordUse(match->history, use.fighter, use.skill, use.column);
     EXPECT_EQ(damageAfterModifiers(c.turn), c.expected);
   }
 };
