@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds a Release tree into build-bench and runs every benchmark:
 #   1. the whole program against the bare-parse baseline on the example
-#      files and on the 100-skill catalogue (median of pair ratios);
+#      files and on the 100-skill catalogue (median of pair ratios): the
+#      static build, the shared build (build-bench-shared) and the baseline
+#      linked statically too, all in one alternating run against the shared
+#      baseline;
 #   2. the whole program on the two runaway catalogues (time and log size);
 #   3. the whole program on the three worst cases, under a time cap;
 #   4. tournament matches per second, one thread and all cores, against one
@@ -24,22 +27,27 @@ if [ "${1:-}" = "--pairs" ]; then
   shift 2
 fi
 build="$root/build-bench"
+shared="$root/build-bench-shared"
 
-echo "### Building (Release) into build-bench"
+echo "### Building (Release) into build-bench, and the shared build into build-bench-shared"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
-cmake --build "$build" --target skill-battle bench-baseline bench-pair-timer bench-load-only bench-micro \
-  bench-tournament-rate bench-match-lines >/dev/null
+cmake --build "$build" --target skill-battle bench-baseline bench-baseline-static bench-pair-timer \
+  bench-load-only bench-micro bench-tournament-rate bench-match-lines >/dev/null
+cmake -S . -B "$shared" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF -DBATTLE_STATIC=OFF >/dev/null
+cmake --build "$shared" --target skill-battle >/dev/null
+# C: the shared build; D: the baseline linked as the static build is.
+both=(--also "$shared/skill-battle" --also "$build/bench/bench-baseline-static")
 
 echo
 echo "### Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p' | head -n 1)"
 
 echo
 echo "### Whole program vs baseline: example files"
-bench/compare.sh --pairs "$pairs" --build "$build" examples/Skills.xml examples/chara.txt
+bench/compare.sh --pairs "$pairs" --build "$build" "${both[@]}" examples/Skills.xml examples/chara.txt
 
 echo
 echo "### Whole program vs baseline: 100-skill catalogue (targets: <= 0.5 static build, <= 1.05 shared build)"
-bench/compare.sh --pairs "$pairs" --build "$build" --split \
+bench/compare.sh --pairs "$pairs" --build "$build" --split "${both[@]}" \
   bench/fixtures/skills-100.xml bench/fixtures/chara-100.txt
 
 # A few runs are enough here: what counts is the program's own time and the
