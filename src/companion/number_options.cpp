@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "companion/shard.h"
+
 namespace {
 
 // The whole text as a number of type T, or nothing (a sign, a fraction,
@@ -39,6 +41,26 @@ CLI::Validator seedNumber() {
         return "'" + text + "' is no seed (a whole number from 0 to 4294967295)";
       },
       "SEED");
+}
+
+CLI::Validator countNumber(const std::string& what, uint64_t least, uint64_t most) {
+  return CLI::Validator(
+      [what, least, most](std::string& text) -> std::string {
+        const std::optional<uint64_t> count = wholeNumber<uint64_t>(text);
+        if (count && *count >= least && *count <= most) return "";
+        return "'" + text + "' is no " + what + " (a whole number from " + std::to_string(least) +
+               " to " + std::to_string(most) + ")";
+      },
+      "COUNT");
+}
+
+CLI::Validator shardNumbers() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (parseShard(text)) return "";
+        return "'" + text + "' is not K/N with 1 <= K <= N <= " + std::to_string(kMaxShards);
+      },
+      "K/N");
 }
 
 CLI::Validator turnNumber() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
 
 // Checks for the numbers battle-lab's options take, with messages that say
 // what is wanted: the library's own speak of doubles ("not in range
@@ -13,6 +15,12 @@ CLI::Validator entryNumber();
 // A seed: a whole number from 0 to 4294967295, as the clock's seconds are
 // taken modulo 2^32.
 CLI::Validator seedNumber();
+
+// A count from least to most, called what in the message ("match count").
+CLI::Validator countNumber(const std::string& what, uint64_t least, uint64_t most);
+
+// A shard K/N of a tournament, with 1 <= K <= N <= kMaxShards.
+CLI::Validator shardNumbers();
 
 // A turn: a whole number within 64 bits (whether the log has it is said
 // once the log is read).

@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "companion/log_seed.h"
+#include "companion/number_options.h"
 #include "companion/progress_line.h"
 #include "companion/standard_output.h"
+#include "companion/thread_count.h"
 
 namespace {
 
@@ -67,6 +69,7 @@ void addSeedCommand(CLI::App& app) {
       ->type_name("LOG");
   seed->add_option("--jobs,-j", options->jobs, "threads for the search of the whole range")
       ->default_str("every core")
+      ->check(countNumber("thread count", 1, kMaxJobs))
       ->type_name("J");
   seed->add_flag("--quiet,-q", options->quiet, "no notice or progress on standard error");
   seed->callback([options] { runSeed(*options); });

@@ -26,9 +26,10 @@ std::vector<uint32_t> fittingSeedsIn(uint32_t first, uint32_t last, std::span<co
 using SearchProgress = std::function<void(uint64_t tried)>;
 
 // Every seed from first to last (by default the whole 32-bit range) that
-// fits codes, ascending, tried on threads threads (at least one), a chunk
-// of seeds at a time. progress, when given, is called from the calling
-// thread about once a second while the search runs.
+// fits codes, ascending, tried on threads threads (at least one, at most
+// kMaxJobs), a chunk of seeds at a time. progress, when given, is called
+// from the calling thread about once a second while the search runs. A
+// thread that cannot start ends the search with its std::system_error.
 std::vector<uint32_t> fittingSeeds(std::span<const int8_t> codes, unsigned threads,
                                    const SearchProgress& progress = {}, uint32_t first = 0,
                                    uint32_t last = UINT32_MAX);

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,13 +40,7 @@ void finish(const Tournament& tournament, const std::string& json) {
 
 void runTournament(const TournamentOptions& options) {
   TournamentPlan plan;
-  if (!options.shard.empty()) {
-    plan.shard = parseShard(options.shard);
-    if (!plan.shard) {
-      throw std::runtime_error("--shard: \"" + options.shard +
-                               "\" is not K/N with 1 <= K <= N <= " + std::to_string(kMaxShards));
-    }
-  }
+  if (!options.shard.empty()) plan.shard = parseShard(options.shard);  // checked by shardNumbers
   RunFiles files;
   if (!loadRunFiles(options.folder, files))
     throw CLI::RuntimeError(1);  // the program's message is out
@@ -87,7 +80,7 @@ void addTournamentCommand(CLI::App& app) {
       ->type_name("DIR");
   tournament->add_option("--matches,-m", options->matches, "matches per ordered pair")
       ->capture_default_str()
-      ->check(CLI::Range(uint64_t{1}, kMaxMatchesPerPair))
+      ->check(countNumber("match count", 1, kMaxMatchesPerPair))
       ->type_name("M");
   tournament
       ->add_option("--seed", options->seed,
@@ -102,11 +95,12 @@ void addTournamentCommand(CLI::App& app) {
       ->type_name("LIST");
   tournament->add_option("--jobs,-j", options->jobs, "threads")
       ->default_str("every core")
-      ->check(CLI::Range(1u, kMaxJobs))
+      ->check(countNumber("thread count", 1, kMaxJobs))
       ->type_name("J");
   tournament
       ->add_option("--shard", options->shard,
                    "play only the matches m with m mod N = K-1 and write a shard (see merge)")
+      ->check(shardNumbers())
       ->type_name("K/N");
   tournament->add_option("--json", options->json, "write every figure as JSON to FILE")
       ->type_name("FILE");

@@ -9,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "combatants/roster.h"
 #include "companion/shard.h"
+#include "companion/thread_count.h"
 #include "companion/tournament.h"
 
 inline constexpr uint64_t kDefaultMatchesPerPair = 1000;
@@ -17,8 +18,6 @@ inline constexpr uint64_t kMaxMatchesPerPair = uint64_t{1} << 32;
 // Every ordered pair of entries is played, and each thread keeps the totals
 // of all of them: the bound keeps that (and the JSON) small.
 inline constexpr size_t kMaxTournamentEntries = 128;
-// The most threads a tournament starts.
-inline constexpr unsigned kMaxJobs = 1024;
 // Matches a thread takes at a time: enough that taking them costs nothing
 // beside playing them, few enough that the threads end close together.
 inline constexpr uint64_t kDefaultChunkMatches = 64;

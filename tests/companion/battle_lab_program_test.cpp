@@ -127,6 +127,8 @@ TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
       {"view '" + golden("match-1") + "' --turn 99999999999999999999",
        "battle-lab: --turn: '99999999999999999999' is no turn number"},
       {"replay --seed 4294967296", "battle-lab: --seed: '4294967296' is no seed"},
+      {"seed '" + golden("match-1") + "' --jobs 1025",
+       "battle-lab: --jobs: '1025' is no thread count (a whole number from 1 to 1024)"},
       {"view '" + golden("match-1") + "' --html /nonexistent/page.html",
        "/nonexistent/page.html: cannot write: cannot create the file"},
       {"report '" + fixture + "'", "battle-lab: --html is required"},

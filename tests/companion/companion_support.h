@@ -4,11 +4,16 @@
 // rosters that give the logs the reference matches do not (no panels, an
 // early end, long skill lists, names the Shift_JIS tables disagree on).
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <system_error>
 
 #include "battle/run_battle.h"
 #include "test_support.h"
@@ -73,6 +78,54 @@ inline ProgramRun runLab(const std::string& arguments, const std::string& folder
               run.status);
   run.err = test_support::readFile(scratch.file("err"));
   return run;
+}
+
+// Whether this build keeps shadow memory that a bound on the address space
+// would break (the sanitizers map terabytes at start).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kAddressSpaceIsShadowed = true;
+#else
+inline constexpr bool kAddressSpaceIsShadowed = false;
+#endif
+
+// Runs work in a child process whose address space has room for only a few
+// more thread stacks, and says how the child ended: "refused" when work
+// threw std::system_error (a thread could not start), "returned" when it
+// ended normally, "threw" for any other exception, "signal N" when a
+// signal ended it (std::terminate's abort among them).
+inline std::string whenThreadsCannotStart(const std::function<void()>& work) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    unsigned long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = 64ul << 20;  // eight stacks of 8 MiB
+    const rlimit limit{pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(9);
+    int code = 0;
+    try {
+      work();
+      code = 1;
+    } catch (const std::system_error&) {
+      code = 0;
+    } catch (...) {
+      code = 2;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return "no child";
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  switch (WEXITSTATUS(status)) {
+    case 0:
+      return "refused";
+    case 1:
+      return "returned";
+    case 2:
+      return "threw";
+    default:
+      return "exit " + std::to_string(WEXITSTATUS(status));
+  }
 }
 
 }  // namespace companion_support

@@ -11,6 +11,8 @@
 
 #include "catalogue/elements.h"
 #include "combatants/panel_generator.h"
+#include "companion/thread_count.h"
+#include "companion_support.h"
 
 namespace {
 
@@ -71,6 +73,16 @@ TEST(SeedSearch, ThreadsAgreeWithOneLoopOverManyChunks) {
   const std::vector<uint32_t> alone = fittingSeedsIn(first, last, codes);
   EXPECT_EQ(fittingSeeds(codes, 7, {}, first, last), alone);
   EXPECT_EQ(fittingSeeds(codes, 1, {}, first, last), alone);
+}
+
+// Threads that cannot all start end the search with the error, after the
+// ones that did start are joined, instead of terminating the program.
+TEST(SeedSearch, ThreadsThatCannotStartEndItWithAnError) {
+  if (companion_support::kAddressSpaceIsShadowed) GTEST_SKIP() << "sanitizer build";
+  const std::vector<int8_t> codes = {2, 5};
+  EXPECT_EQ(companion_support::whenThreadsCannotStart(
+                [&] { fittingSeeds(codes, kMaxJobs, {}, 0, 1u << 30); }),
+            "refused");
 }
 
 TEST(SeedSearch, NoPanelsFitEverySeed) { EXPECT_EQ(fittingSeedsIn(10, 19, {}).size(), 10u); }

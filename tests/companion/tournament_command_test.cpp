@@ -146,11 +146,18 @@ TEST(TournamentCommand, FaultyUsesEndWithOneLine) {
     const char* errStart;
   };
   const Case cases[] = {
-      {"tournament --shard 0/3", "--shard: \"0/3\" is not K/N"},
-      {"tournament --shard 4/3", "--shard: \"4/3\" is not K/N"},
-      {"tournament --shard 1of3", "--shard: \"1of3\" is not K/N"},
-      {"tournament --matches 0", "battle-lab: --matches"},
-      {"tournament --jobs 0", "battle-lab: --jobs"},
+      {"tournament --shard 0/3",
+       "battle-lab: --shard: '0/3' is not K/N with 1 <= K <= N <= 1000000"},
+      {"tournament --shard 4/3", "battle-lab: --shard: '4/3' is not K/N"},
+      {"tournament --shard 1of3", "battle-lab: --shard: '1of3' is not K/N"},
+      {"tournament --matches 0",
+       "battle-lab: --matches: '0' is no match count (a whole number from 1 to 4294967296)"},
+      {"tournament --matches 4294967297", "battle-lab: --matches: '4294967297' is no match count"},
+      {"tournament --matches 1.5", "battle-lab: --matches: '1.5' is no match count"},
+      {"tournament --jobs 0",
+       "battle-lab: --jobs: '0' is no thread count (a whole number from 1 to 1024)"},
+      {"tournament --jobs 1025", "battle-lab: --jobs: '1025' is no thread count"},
+      {"tournament --jobs -1", "battle-lab: --jobs: '-1' is no thread count"},
       {"tournament --entries 1,9 --seed 1", "--entries: entry 9 is not in the roster (4 entries)"},
       {"tournament --entries 2 --seed 1", "--entries: a tournament needs at least two entries"},
       {"tournament --seed 4294967296",

@@ -16,6 +16,7 @@
 #include "companion/tournament_merge.h"
 #include "companion/tournament_reader.h"
 #include "companion/tournament_writer.h"
+#include "companion_support.h"
 #include "test_support.h"
 
 namespace {
@@ -178,6 +179,20 @@ TEST(Tournament, RefusesAPlanThatDoesNotFit) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
+}
+
+// Threads that cannot all start end the tournament with the error, after
+// the ones that did start are stopped and joined, instead of terminating
+// the program.
+TEST(Tournament, ThreadsThatCannotStartEndItWithAnError) {
+  if (companion_support::kAddressSpaceIsShadowed) GTEST_SKIP() << "sanitizer build";
+  const RunFiles files = knownFiles();
+  // Enough matches for a chunk to every one of the threads.
+  const uint64_t matches = kMaxJobs * kDefaultChunkMatches / 6 + 1;
+  EXPECT_EQ(companion_support::whenThreadsCannotStart([&] {
+              playTournament(*files.catalogue, files.roster, planOf(1, matches, kMaxJobs));
+            }),
+            "refused");
 }
 
 TEST(Tournament, RefusesMoreEntriesThanItKeeps) {
