@@ -43,4 +43,13 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+#ifdef EXAMPLES_DIR
+// Copies the shipped example files, Skills.xml and chara.txt, into folder.
+inline void placeExamples(const TempDir& folder) {
+  for (const char* name : {"Skills.xml", "chara.txt"}) {
+    writeFile(folder.file(name), readFile(std::string(EXAMPLES_DIR) + "/" + name));
+  }
+}
+#endif
+
 }  // namespace test_support

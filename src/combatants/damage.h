@@ -16,11 +16,6 @@ inline uint32_t firstCostElements(const Catalogue& catalogue, const SkillSlot& s
   return catalogue.firstCostElements[slot.skill];
 }
 
-// True when element is among the first level codes of the slot's first cost.
-inline bool firstCostContains(const Catalogue& catalogue, const SkillSlot& slot, int element) {
-  return isElement(element) && ((firstCostElements(catalogue, slot) >> element) & 1u) != 0;
-}
-
 // True when a maintained slot of the combatant protects against element.
 inline bool keptProtects(const Combatant& combatant, int element) {
   return isElement(element) && ((combatant.keptProtectedElements >> element) & 1u) != 0;

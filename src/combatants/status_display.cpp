@@ -3,11 +3,12 @@
 #include "catalogue/elements.h"
 #include "catalogue/japanese_text.h"
 
-// The marks around a maintained skill's name and the end of a skill's line,
-// prepared as every message is.
+// The marks around a maintained skill's name, the end of a skill's line and
+// the end of the block, prepared as every message is.
 constexpr jp::Text kKeptOpen{"[", "["};
 constexpr jp::Text kKeptClose{"]", "]"};
 constexpr jp::Text kLineEnd{"\n", "\n"};
+constexpr jp::Text kBlockEnd{"\n\n", "\n\n"};
 
 void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& combatant) {
   logPrint<jp::kStatusName>(log, nameOf(combatant));
@@ -38,5 +39,5 @@ void printStatus(BattleLog& log, const Catalogue& catalogue, const Combatant& co
   }
   for (int32_t i = 0; i < combatant.rumors; ++i) logPrint<jp::kStatusRumorMark>(log);
   for (int32_t i = 0; i < combatant.mirrors; ++i) logPrint<jp::kStatusMirrorMark>(log);
-  logString(log, "\n\n");
+  logPrint<kBlockEnd>(log);
 }

@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "companion/shard.h"
+#include "companion/standard_output.h"
 
 namespace {
 
@@ -61,6 +63,13 @@ CLI::Validator shardNumbers() {
         return "'" + text + "' is not K/N with 1 <= K <= N <= " + std::to_string(kMaxShards);
       },
       "K/N");
+}
+
+uint32_t seedOrClock(const std::optional<uint32_t>& given) {
+  if (given) return *given;
+  const uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
+  writeStdout("seed " + std::to_string(seed) + "\n");
+  return seed;
 }
 
 CLI::Validator turnNumber() {

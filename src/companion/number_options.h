@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Checks for the numbers battle-lab's options take, with messages that say
@@ -21,6 +22,11 @@ CLI::Validator countNumber(const std::string& what, uint64_t least, uint64_t mos
 
 // A shard K/N of a tournament, with 1 <= K <= N <= kMaxShards.
 CLI::Validator shardNumbers();
+
+// The seed a --seed option gave, or else the clock's seconds (modulo 2^32),
+// as skill-battle seeds itself; a seed taken from the clock is said on
+// standard output ("seed N").
+uint32_t seedOrClock(const std::optional<uint32_t>& given);
 
 // A turn: a whole number within 64 bits (whether the log has it is said
 // once the log is read).

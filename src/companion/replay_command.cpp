@@ -1,7 +1,5 @@
 #include "companion/replay_command.h"
 
-#include <cstdio>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,7 +7,6 @@
 
 #include "battle/run_battle.h"
 #include "companion/number_options.h"
-#include "companion/standard_output.h"
 
 namespace {
 
@@ -27,8 +24,7 @@ void runReplay(const ReplayOptions& options) {
   if (!options.pair.empty()) setup.pair = std::array<size_t, 2>{options.pair[0], options.pair[1]};
   // The program seeds from the clock as it starts; so does a replay without
   // a seed, and says which one it took.
-  const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-  if (!options.seed) writeStdout("seed " + std::to_string(seed) + "\n");
+  const uint32_t seed = seedOrClock(options.seed);
   const int status = runBattle(seed, setup);
   if (status != 0) throw CLI::RuntimeError(status);  // the run has said what went wrong
 }

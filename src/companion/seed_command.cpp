@@ -8,7 +8,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "companion/log_seed.h"
 #include "companion/number_options.h"
@@ -32,8 +31,7 @@ void runSeed(const SeedOptions& options) {
   if (::stat(options.log.c_str(), &status) != 0) {
     throw std::runtime_error(options.log + ": " + std::strerror(errno));
   }
-  const unsigned jobs =
-      options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned jobs = jobsOrCores(options.jobs);
   WholeRangeWatch watch;
   if (!options.quiet) {
     watch.begins = [&options] {

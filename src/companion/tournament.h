@@ -146,3 +146,11 @@ void addTotals(Record& into, const Record& from, const JsonField<Record> (&field
     }
   }
 }
+
+// The same for each record of from into the record at its place in into,
+// which holds at least as many.
+template <typename Record, size_t N>
+void addTotals(std::vector<Record>& into, const std::vector<Record>& from,
+               const JsonField<Record> (&fields)[N]) {
+  for (size_t i = 0; i < from.size(); ++i) addTotals(into[i], from[i], fields);
+}

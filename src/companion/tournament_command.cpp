@@ -1,11 +1,8 @@
 #include "companion/tournament_command.h"
 
-#include <cstdio>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "battle/run_battle.h"
@@ -14,6 +11,7 @@
 #include "companion/number_options.h"
 #include "companion/progress_line.h"
 #include "companion/standard_output.h"
+#include "companion/thread_count.h"
 #include "companion/tournament_merge.h"
 #include "companion/tournament_play.h"
 #include "companion/tournament_reader.h"
@@ -45,11 +43,10 @@ void runTournament(const TournamentOptions& options) {
   if (!loadRunFiles(options.folder, files))
     throw CLI::RuntimeError(1);  // the program's message is out
 
-  plan.seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-  if (!options.seed) writeStdout("seed " + std::to_string(plan.seed) + "\n");
+  plan.seed = seedOrClock(options.seed);
   plan.matches = options.matches;
   plan.entries = options.entries;
-  plan.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  plan.jobs = jobsOrCores(options.jobs);
   Tournament tournament =
       playTournament(*files.catalogue, files.roster, plan,
                      showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());

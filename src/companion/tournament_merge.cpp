@@ -28,12 +28,6 @@ bool sameRecords(const std::vector<Record>& a, const std::vector<Record>& b,
   return true;
 }
 
-template <typename Record, size_t N>
-void addRecords(std::vector<Record>& into, const std::vector<Record>& from,
-                const JsonField<Record> (&fields)[N]) {
-  for (size_t i = 0; i < into.size(); ++i) addTotals(into[i], from[i], fields);
-}
-
 // What makes two shards parts of one tournament, or the first difference.
 const char* difference(const Tournament& a, const Tournament& b) {
   if (a.seed != b.seed) return "seed";
@@ -84,9 +78,9 @@ void ShardMerger::add(const ShardFile& file) {
                              at->second + ")");
   }
   if (paths_.size() == 1) return;
-  addRecords(whole_->entries, file.tournament.entries, kEntryJsonFields);
-  addRecords(whole_->pairs, file.tournament.pairs, kPairJsonFields);
-  addRecords(whole_->skills, file.tournament.skills, kSkillJsonFields);
+  addTotals(whole_->entries, file.tournament.entries, kEntryJsonFields);
+  addTotals(whole_->pairs, file.tournament.pairs, kPairJsonFields);
+  addTotals(whole_->skills, file.tournament.skills, kSkillJsonFields);
 }
 
 Tournament ShardMerger::whole() const {

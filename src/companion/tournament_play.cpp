@@ -228,10 +228,7 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
 
   // Whole numbers add up the same in any order: the figures do not depend
   // on which thread played what.
-  for (const Accumulator& own : accumulators) {
-    for (size_t p = 0; p < t.pairs.size(); ++p)
-      addTotals(t.pairs[p], own.pairs[p], kPairJsonFields);
-  }
+  for (const Accumulator& own : accumulators) addTotals(t.pairs, own.pairs, kPairJsonFields);
   ShiftJisDecoder decoder;
   for (const size_t entry : entries) {
     EntryTotals totals = entryFromPairs(entry, t.pairs);
@@ -243,8 +240,8 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
     skill.skill = k + 1;
     skill.shortname = decoder.decode(catalogue.SkillTable[k].shortname);
     skill.name = decoder.decode(catalogue.SkillTable[k].name);
-    for (const Accumulator& own : accumulators) addTotals(skill, own.skills[k], kSkillJsonFields);
     t.skills.push_back(std::move(skill));
   }
+  for (const Accumulator& own : accumulators) addTotals(t.skills, own.skills, kSkillJsonFields);
   return t;
 }

@@ -114,8 +114,7 @@ TEST(Program, RejectsAHundredAndFirstSkill) {
 // leak checker also watches this run.
 TEST(Program, PlaysTheExampleFiles) {
   TempDir folder;
-  writeFile(folder.file("Skills.xml"), readFile(std::string(EXAMPLES_DIR) + "/Skills.xml"));
-  writeFile(folder.file("chara.txt"), readFile(std::string(EXAMPLES_DIR) + "/chara.txt"));
+  test_support::placeExamples(folder);
   const ProgramRun run = runProgramIn(folder);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");

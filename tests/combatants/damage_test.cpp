@@ -15,7 +15,7 @@
 
 namespace {
 
-using FirstCostContains = CatalogueTest;
+using FirstCostElements = CatalogueTest;
 using KeptProtects = CatalogueTest;
 using TakeDamage = CatalogueTest;
 
@@ -104,7 +104,7 @@ const CostCase kCostCases[] = {
     {"level 3 reads a third code", 3, {Fire, Water, Earth}},
 };
 
-TEST_F(FirstCostContains, LooksAtTheFirstLevelCodesOfTheFirstCost) {
+TEST_F(FirstCostElements, LooksAtTheFirstLevelCodesOfTheFirstCost) {
   for (const CostCase& c : kCostCases) {
     SCOPED_TRACE(c.label);
     resetCatalogue(1);
@@ -120,18 +120,18 @@ TEST_F(FirstCostContains, LooksAtTheFirstLevelCodesOfTheFirstCost) {
     for (int e = 0; e < kElementCount; ++e) {
       const bool contained =
           std::find(c.contained.begin(), c.contained.end(), e) != c.contained.end();
-      EXPECT_EQ(firstCostContains(cat, slot, e), contained) << "element " << e;
+      EXPECT_EQ(((firstCostElements(cat, slot) >> e) & 1u) != 0, contained) << "element " << e;
     }
   }
 }
 
-TEST_F(FirstCostContains, AHugeLevelStaysInsideTheCost) {
+TEST_F(FirstCostElements, AHugeLevelStaysInsideTheCost) {
   resetCatalogue(1);
   SkillTable[0].level = INT_MAX;
   SkillTable[0].costCodes[0][kTextSize - 1] = Wind;
   compileCosts(cat);
-  EXPECT_TRUE(firstCostContains(cat, slotOf(0), Wind));
-  EXPECT_FALSE(firstCostContains(cat, slotOf(0), White));
+  EXPECT_NE(firstCostElements(cat, slotOf(0)) & (1u << Wind), 0u);
+  EXPECT_EQ(firstCostElements(cat, slotOf(0)) & (1u << White), 0u);
 }
 
 TEST_F(KeptProtects, OnlyAKeptSlotWithTheFlagProtects) {

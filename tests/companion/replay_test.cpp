@@ -196,8 +196,7 @@ TEST(Replay, PairPlaysTheMatchOfARosterOfThoseTwoEntries) {
 
 TEST(Replay, RefusesAPairBeyondTheRosterBeforeAnyLog) {
   TempDir folder, scratch;
-  writeFile(folder.file("Skills.xml"), readFile(std::string(EXAMPLES_DIR) + "/Skills.xml"));
-  writeFile(folder.file("chara.txt"), readFile(std::string(EXAMPLES_DIR) + "/chara.txt"));
+  test_support::placeExamples(folder);
   writeFile(folder.file("resultia.txt"), kEarlierLog);
   struct Case {
     const char* pair;

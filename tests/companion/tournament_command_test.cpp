@@ -18,14 +18,10 @@ namespace {
 using companion_support::capture;
 using companion_support::ProgramRun;
 using companion_support::runLab;
+using test_support::placeExamples;
 using test_support::readFile;
 using test_support::TempDir;
 using test_support::writeFile;
-
-void placeExamples(const TempDir& folder) {
-  writeFile(folder.file("Skills.xml"), readFile(std::string(EXAMPLES_DIR) + "/Skills.xml"));
-  writeFile(folder.file("chara.txt"), readFile(std::string(EXAMPLES_DIR) + "/chara.txt"));
-}
 
 TEST(TournamentCommand, PrintsTheTableAndWritesJsonThatReportReads) {
   TempDir folder;

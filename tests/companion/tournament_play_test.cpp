@@ -52,8 +52,7 @@ RunFiles knownFiles() {
 
 RunFiles exampleFiles() {
   TempDir folder;
-  writeFile(folder.file("Skills.xml"), readFile(std::string(EXAMPLES_DIR) + "/Skills.xml"));
-  writeFile(folder.file("chara.txt"), readFile(std::string(EXAMPLES_DIR) + "/chara.txt"));
+  test_support::placeExamples(folder);
   return loadFolder(folder);
 }
 
@@ -217,8 +216,7 @@ TEST(Tournament, RefusesMoreEntriesThanItKeeps) {
 // its log, read back by the log reader, gives the pair's turns and hit points.
 TEST(Tournament, PlaysTheMatchesReplayPlays) {
   TempDir folder;
-  writeFile(folder.file("Skills.xml"), readFile(std::string(EXAMPLES_DIR) + "/Skills.xml"));
-  writeFile(folder.file("chara.txt"), readFile(std::string(EXAMPLES_DIR) + "/chara.txt"));
+  test_support::placeExamples(folder);
   const RunFiles files = loadFolder(folder);
   const uint32_t seed = 4294967293u;  // wraps round 2^32 at m = 3
   TournamentPlan plan = planOf(seed, 6, 3);
