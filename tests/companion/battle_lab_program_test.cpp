@@ -4,6 +4,7 @@
 // faulty use.
 
 #include <gtest/gtest.h>
+#include <utime.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +75,45 @@ TEST_F(BattleLab, ViewGivesBackTheCataloguesNames) {
   const std::string shiftJis = iconvText("SHIFT_JIS", log);
   EXPECT_EQ(shiftJis.find(companion_support::kFireSkillName), std::string::npos);
   EXPECT_NE(shiftJis.find("波〜線‖平行¬否定"), std::string::npos);
+}
+
+// seed prints each seed that fits, says plainly that a log without panels
+// fits every seed, and refuses a file that is no log. The reference log's
+// time is set to its seed, as the program's clock read when it started, so
+// the day around it holds the seed.
+TEST_F(BattleLab, SeedPrintsTheSeedsThatFitAsUsersRunIt) {
+  TempDir folder;
+  const std::string reference = folder.file("reference.txt");
+  writeFile(reference, readFile(golden("match-1")));
+  const std::string recorded =
+      readFile(std::string(TEST_FIXTURES_DIR) + "/golden/match-1/seed").substr(0, 10);
+  const utimbuf times{std::stol(recorded), std::stol(recorded)};
+  ASSERT_EQ(utime(reference.c_str(), &times), 0);
+  TempDir match;
+  const std::string noPanels = companion_support::playMatch(
+      match, 0, companion_support::kFireShortname, companion_support::kFireShortname);
+  ASSERT_FALSE(noPanels.empty());
+  const std::string notALog = folder.file("Skills.xml");
+  writeFile(notALog, companion_support::kCatalogue);
+  struct Case {
+    std::string log;
+    int status;
+    std::string out;
+    std::string errStart;
+  };
+  const Case cases[] = {
+      {reference, 0, "seed " + recorded + "\n", ""},
+      {noPanels, 0, noPanels + " shows no panels: every seed fits\n", ""},
+      {notALog, 1, "", notALog + ": line 1: not a battle log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    const ProgramRun run = runLab("seed '" + c.log + "'");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
+    EXPECT_EQ(run.err.empty(), c.errStart.empty()) << run.err;
+  }
 }
 
 TEST_F(BattleLab, WritesAPageWholeOrLeavesTheLastOne) {
