@@ -1,6 +1,5 @@
 #include "companion/check_command.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 

@@ -1,6 +1,5 @@
 #include "companion/view_command.h"
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <stdexcept>
