@@ -11,8 +11,8 @@
 #include "combatants/use_history.h"
 
 // The state of one match and its bounds, shared by the match loop and the
-// steps it calls (selection checks, passes, bookkeeping), which include this
-// header and never the loop's own.
+// steps it calls (the checks before the use, the passes, the bookkeeping),
+// which include this header and never the loop's own.
 
 // The speed levels at which chosen skills resolve, from the first down.
 inline constexpr int kFirstSpeedLevel = 60;
