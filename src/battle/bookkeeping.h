@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/match.h"
+#include "battle/match_state.h"
 
 // Closes a resolved use: maintains the skill if it says so, counts the use,
 // consumes a limited use and clears the choice.

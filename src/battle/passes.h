@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/match.h"
+#include "battle/match_state.h"
 #include "effects/skill_use.h"
 
 // The two passes of one speed level. The modifier pass announces each use and

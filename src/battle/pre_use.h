@@ -1,6 +1,6 @@
 #pragma once
 
-#include "battle/match.h"
+#include "battle/match_state.h"
 
 // Fires the pitfall and tax triggers of the maintained slots of fighter
 // holder against the actions chosen in this selection cycle.

@@ -21,6 +21,8 @@
 namespace match_test {
 namespace {
 
+using match_test::PrintTo;
+
 using MatchResultFigures = MatchTest;
 
 // 勇者 and 魔王, 100 hit points and one move each, owning the one skill.
@@ -192,6 +194,50 @@ TEST_F(MatchResultFigures, StormsOfFixedTextsAreCutAtTheBoundWithTheExactLineCou
     EXPECT_LT(linesBeforeEnd, kMaxLogLines + c.linesPerCycle);
   }
 }
+
+struct LineBoundCase {
+  const char* label;
+  int64_t linesShort;  // how far the log starts below the bound
+  int32_t lastTurn;
+  std::string turns;  // the log from the first turn header to the end line
+};
+
+// Turn 1 writes its header and, in its one cycle of action, the three lines
+// of 勇者's 薬草; the cycle after it writes nothing.
+const std::string kHerbUse = "勇者は薬草を使用した。\n残り行動権は0\n0点回復した。\n";
+
+const LineBoundCase kLineBoundCases[] = {
+    // The first cycle ends one line short: the turn ends with its result
+    // line, which reaches the bound, and the first cycle of turn 2 is the last.
+    {"OneLineShortPlaysOn", 5, 2,
+     "===ターン1===\n" + kHerbUse + "勇者 10 VS 魔王 10\n===ターン2===\n" + kHerbUse},
+    {"ExactlyAtTheBoundEndsThere", 4, 1, "===ターン1===\n" + kHerbUse},
+    {"PastTheBoundEndsThere", 3, 1, "===ターン1===\n" + kHerbUse},
+};
+
+class LineBound : public MatchTest, public ::testing::WithParamInterface<LineBoundCase> {};
+
+// The bound reads only the count of lines, so the log starts as if the lines
+// of a long match stood before turn 1: a log linesShort below it.
+TEST_P(LineBound, AMatchEndsAfterTheCycleThatReachesTheBound) {
+  const LineBoundCase& c = GetParam();
+  SkillDef& herb = addSkill("薬", "薬草");
+  herb.cure = 1;
+  setUpFighter(0, "勇者", 10, 1);
+  give(0, herb);
+  setUpFighter(1, "魔王", 10, 1);
+  log.lines = kMaxLogLines - c.linesShort;
+
+  const std::string expected = c.turns + kEndLine + statusBlock("勇者", 10, 10, 1, 0, {"薬草"}) +
+                               statusBlock("魔王", 10, 10, 1, 0, {});
+  EXPECT_TRUE(sameLog(play(), crlf(expected)));
+  EXPECT_TRUE(result().stoppedByLineBound);
+  EXPECT_EQ(result().lastTurn, c.lastTurn);
+  EXPECT_TRUE(result().boundedTurns.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, LineBound, ::testing::ValuesIn(kLineBoundCases),
+                         caseName<LineBoundCase>);
 
 struct EntryCase {
   const char* label;

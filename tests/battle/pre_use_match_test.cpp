@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "battle/pre_use.h"
 #include "catalogue/elements.h"
 #include "match_fixture.h"
 
 namespace match_test {
 namespace {
+
+using match_test::PrintTo;
 
 class PreUseMatch : public MatchTest {
  protected:
@@ -164,6 +167,54 @@ TEST_F(PreUseMatch, ReflectionSpendsAMirror) {
       statusBlock("魔王", 17, 20, 1, 0, {});
   EXPECT_TRUE(sameLog(play(), crlf(expected)));
 }
+
+struct ReflectionCase {
+  const char* label;
+  int32_t breflect;  // of 呪詛, 勇者's one skill
+  bool chosen;       // whether 勇者 can pay 呪詛 and chooses it
+  int32_t mirrors;   // 魔王's before the check
+  bool reflected;
+  int32_t mirrorsLeft;
+  std::string log;  // the check's and the level's lines
+};
+
+const std::string kCurseUse = "勇者は呪詛を使用した。\n残り行動権は0\n";
+
+const ReflectionCase kReflectionCases[] = {
+    {"AMirrorTurnsAReflectableSkillBack", 1, true, 1, true, 0,
+     "魔王の反射が作動\n" + kCurseUse + "勇者に3点のダメージ\n"},
+    {"OneOfTwoMirrorsIsSpent", 1, true, 2, true, 1,
+     "魔王の反射が作動\n" + kCurseUse + "勇者に3点のダメージ\n"},
+    // breflect 0: the mirror does nothing and keeps its charge.
+    {"ASkillThatCannotBeReflectedHitsAndTheMirrorStays", 0, true, 1, false, 1,
+     kCurseUse + "魔王に3点のダメージ\n"},
+    {"NoMirrorNoReflection", 1, true, 0, false, 0, kCurseUse + "魔王に3点のダメージ\n"},
+    {"NothingChosenSpendsNoMirror", 1, false, 1, false, 1, ""},
+};
+
+class Reflection : public MatchTest, public ::testing::WithParamInterface<ReflectionCase> {};
+
+// The check before the speed levels, then level 0, where 呪詛 resolves.
+TEST_P(Reflection, TurnsAReflectableChosenSkillBackAndSpendsAMirror) {
+  const ReflectionCase& c = GetParam();
+  SkillDef& curse = c.chosen ? addSkill("呪", "呪詛") : unpayable("呪", "呪詛");
+  curse.breflect = c.breflect;
+  curse.damage = 3;
+  setUpFighter(0, "勇者", 10, 1);
+  give(0, curse);
+  setUpFighter(1, "魔王", 20, 1).mirrors = c.mirrors;
+
+  startAndChoose(1);
+  checkReflection(*match, 0);
+  checkReflection(*match, 1);
+  EXPECT_EQ(fighters[0].reflected, c.reflected);
+  EXPECT_EQ(fighters[1].mirrors, c.mirrorsLeft);
+  resolveLevel(0);
+  EXPECT_TRUE(sameLog(logText(), crlf(c.log)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirrors, Reflection, ::testing::ValuesIn(kReflectionCases),
+                         caseName<ReflectionCase>);
 
 }  // namespace
 }  // namespace match_test

@@ -43,6 +43,9 @@ const DamageCase kDamageCases[] = {
     {"no slots", {}, 20, false, 7, 7, 13, false},
     {"rounding after each kept slot", {{50, 1}, {50, 1}}, 20, false, 10, 2, 18, false},
     {"rounding toward zero for negative damage", {{50, 1}, {50, 1}}, 20, false, -10, -2, 22, false},
+    // 7 through 50 is 3, then through 30 is 0; the other way 2, then 1.
+    {"different percents in list order", {{50, 1}, {30, 1}}, 20, false, 7, 0, 20, false},
+    {"the same percents the other way", {{30, 1}, {50, 1}}, 20, false, 7, 1, 19, false},
     {"a slot not kept has no say", {{100, 1}, {0, 0}}, 20, false, 7, 7, 13, false},
     {"only kept 1 counts as kept", {{0, 2}, {0, -1}}, 20, false, 7, 7, 13, false},
     {"prevent 0 stops everything", {{0, 1}}, 5, false, 1000, 0, 5, false},
