@@ -366,7 +366,7 @@ TEST(RunSafety, AnotherUsersLinkInASharedFolderIsNotFollowed) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_EQ(run.err(), "resultia.txt: cannot be created: Permission denied\n");
   EXPECT_EQ(readFile(run.folder.file("stdout.txt")), "");
-  EXPECT_EQ(readFile(target), kEarlierLog);
+  EXPECT_TRUE(readFile(target) == kEarlierLog) << "the linked file was written";
   EXPECT_TRUE(fs::is_symlink(run.log()));
   EXPECT_EQ(run.strayFiles(), std::vector<std::string>{});
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator()), 1);
