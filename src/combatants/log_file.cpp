@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -24,39 +23,67 @@ constexpr const char* kTemporarySuffix = ".XXXXXX";
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
 
-// The signals that end a run by default; each removes the temporary file
-// first. SIGPIPE comes from a closed pipe on standard output or error,
-// SIGXFSZ from a file size limit.
-constexpr int kGuardedSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM, SIGXFSZ};
-constexpr size_t kSignalCount = std::size(kGuardedSignals);
+// The signals whose default action ends the process, besides the real-time
+// ones: each removes the temporary file first. SIGPIPE comes from a closed
+// pipe on standard output or error, SIGXFSZ and SIGXCPU from limits on file
+// size and processor time; the faults (SIGSEGV, SIGBUS, ...) end the run as
+// surely as a kill does, and unlink is safe in a handler. SIGKILL cannot be
+// caught.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Signals are numbered from 1 to below NSIG; the state kept for each is
+// indexed by its number, so the handler finds it without a search.
+constexpr int kSignalSlots = NSIG;
+
+// Every signal the handler stands in for. The range of real-time signals is
+// known only at run time (the C library keeps the first few for itself), so
+// the set is made on first use.
+const sigset_t& endingSignals() {
+  static const sigset_t set = [] {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : kEndingSignals) sigaddset(&signals, signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&signals, signal);
+    return signals;
+  }();
+  return set;
+}
 
 // The temporary file the signal handler removes. Only one log at a time is
 // guarded: a second one open at the same time is still put in place whole,
 // but a signal may leave its temporary file behind.
 char guardedPath[PATH_MAX];
 volatile sig_atomic_t guarding = 0;
-struct sigaction previousActions[kSignalCount];
-bool handlerInstalled[kSignalCount];
+struct sigaction previousActions[kSignalSlots];
+bool handlerInstalled[kSignalSlots];
 
-// Runs in the signal handler: only async-signal-safe calls.
+// Runs in the signal handler: only async-signal-safe calls. The signal is
+// raised again with its default action back in place; it is delivered once
+// the handler returns, and the process ends by it as it would have without
+// the handler (a fault, where the instruction is run again, too).
 extern "C" void removeTemporaryAndResignal(int signal) {
   if (guarding) unlink(guardedPath);
-  for (size_t i = 0; i < kSignalCount; ++i) {
-    if (kGuardedSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
-  }
-  raise(signal);  // delivered with the earlier action once this handler returns
+  sigaction(signal, &previousActions[signal], nullptr);
+  raise(signal);
 }
 
 // Blocks the guarded signals for as long as it lives, so that the temporary
 // file and the handler that removes it appear and go together.
 class SignalsHeld {
  public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kGuardedSignals) sigaddset(&set, signal);
-    sigprocmask(SIG_BLOCK, &set, &saved_);
-  }
+  SignalsHeld() { sigprocmask(SIG_BLOCK, &endingSignals(), &saved_); }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
@@ -65,29 +92,36 @@ class SignalsHeld {
   sigset_t saved_;
 };
 
+bool atDefault(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
+}
+
 // Called with the signals held.
 void guard(const std::string& path) {
   std::memcpy(guardedPath, path.c_str(), path.size() + 1);
   guarding = 1;
   struct sigaction action {};
   action.sa_handler = removeTemporaryAndResignal;
-  sigemptyset(&action.sa_mask);
-  for (int signal : kGuardedSignals) sigaddset(&action.sa_mask, signal);
-  for (size_t i = 0; i < kSignalCount; ++i) {
-    handlerInstalled[i] = false;
-    if (sigaction(kGuardedSignals[i], nullptr, &previousActions[i]) != 0) continue;
-    // A signal the process was told to ignore (nohup) stays ignored.
-    if (previousActions[i].sa_handler == SIG_IGN) continue;
-    handlerInstalled[i] = sigaction(kGuardedSignals[i], &action, nullptr) == 0;
+  action.sa_mask = endingSignals();
+  for (int signal = 1; signal < kSignalSlots; ++signal) {
+    handlerInstalled[signal] = false;
+    if (sigismember(&action.sa_mask, signal) != 1) continue;
+    if (sigaction(signal, nullptr, &previousActions[signal]) != 0) continue;
+    // Only a signal left at its default action ends the process. One the
+    // process ignores (nohup) stays ignored, and one that something else in
+    // the process handles (a profiler's SIGPROF, a sanitizer's SIGSEGV) is
+    // left to that handler, which may let the run go on.
+    if (!atDefault(previousActions[signal])) continue;
+    handlerInstalled[signal] = sigaction(signal, &action, nullptr) == 0;
   }
 }
 
 // Called with the signals held.
 void unguard() {
   guarding = 0;
-  for (size_t i = 0; i < kSignalCount; ++i) {
-    if (handlerInstalled[i]) sigaction(kGuardedSignals[i], &previousActions[i], nullptr);
-    handlerInstalled[i] = false;
+  for (int signal = 1; signal < kSignalSlots; ++signal) {
+    if (handlerInstalled[signal]) sigaction(signal, &previousActions[signal], nullptr);
+    handlerInstalled[signal] = false;
   }
 }
 
@@ -98,13 +132,31 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Whether the link at path (its lstat status given) may be followed. In a
+// folder that is sticky and writable by all (/tmp), a link another user put
+// there could send a write of this process's files anywhere it may write;
+// such a link is followed only when it belongs to this process's user or to
+// the folder's owner, as the kernel's own lookup does where it guards
+// shared folders.
+bool mayFollow(const std::string& path, const struct stat& link) {
+  if (link.st_uid == geteuid()) return true;
+  struct stat folder;
+  if (stat(folderOf(path).c_str(), &folder) != 0) return false;
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & kShared) != kShared || folder.st_uid == link.st_uid) return true;
+  errno = EACCES;
+  return false;
+}
+
 // The file that a write to path lands in: path itself or, when it is a
 // symbolic link, where the chain of links ends (which need not exist yet).
+// Each link of the chain must be one that may be followed.
 bool followLinks(const std::string& path, std::string& target) {
   target = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat status;
     if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    if (!mayFollow(target, status)) return false;
     char link[PATH_MAX];
     const ssize_t length = readlink(target.c_str(), link, sizeof link);
     if (length < 0) return false;
@@ -140,7 +192,8 @@ bool LogFile::create(const std::string& path) {
       return false;
     }
     if (!S_ISREG(status.st_mode)) {
-      descriptor_ = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      // The links were followed above: one put at target since is not.
+      descriptor_ = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
       return descriptor_ >= 0;
     }
     // A log its owner made read-only is refused, as opening it would be.

@@ -8,12 +8,17 @@
 // whole, so a run that fails or is interrupted leaves the earlier log as it
 // was, and two runs at once each put down one whole log (the last rename
 // wins). A symbolic link at the destination is followed: its target is
-// replaced and the link keeps working. A device or FIFO at the destination
-// (/dev/null, a pipe) is written in place: there is nothing to replace.
+// replaced and the link keeps working. In a sticky folder writable by all,
+// a link is followed only when it belongs to the process's user or to the
+// folder's owner; any other is refused with EACCES, at every link of a
+// chain. A device or FIFO at the destination (/dev/null, a pipe) is written
+// in place: there is nothing to replace.
 //
-// While a temporary file exists, SIGINT, SIGTERM, SIGHUP, SIGPIPE and
-// SIGXFSZ remove it before the signal takes its course; a signal the
-// process ignores stays ignored.
+// While a temporary file exists, every signal whose default action ends the
+// process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, the real-time ones,
+// the faults, ...; all but SIGKILL) removes it before the process ends by
+// that signal. Only signals at their default action are taken: one the
+// process ignores stays ignored, and one with a handler of its own keeps it.
 class LogFile {
  public:
   LogFile() = default;

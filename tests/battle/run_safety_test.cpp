@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,48 +179,132 @@ TEST(RunSafety, AFailedWriteLeavesTheEarlierLog) {
   }
 }
 
-// How long the signal test waits for the program to start its log, at most.
+// How long the signal tests wait for the program to start its log, at most.
 constexpr int kStartWaits = 60000;
 constexpr useconds_t kStartWaitMicroseconds = 1000;
 
-// The program is held in its run by a pipe on standard error that is full
-// and that nobody reads: its first notice cannot be written. The signal
-// comes once the temporary log exists; SIGPIPE comes from closing the pipe.
-TEST(RunSafety, ASignalInTheMiddleOfAMatchLeavesTheEarlierLog) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-    SCOPED_TRACE(strsignal(signal));
-    RunFolder run(kRunawayCatalogue, kRunawayRoster);
+// The signals whose default action ends a process, written out apart from
+// the program's own list: all of them but SIGKILL, the real-time ones
+// included (their range is known only at run time).
+std::vector<int> endingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                              SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                              SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                              SIGPROF, SIGPOLL, SIGPWR,    SIGSYS};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
+
+std::string signalName(int signal) {
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX)
+    return "SIGRTMIN+" + std::to_string(signal - SIGRTMIN);
+  const char* name = sigabbrev_np(signal);
+  return name == nullptr ? std::to_string(signal) : std::string("SIG") + name;
+}
+
+// A run of the runaway match held in the middle: standard error is a pipe
+// that is full and that nobody reads, so its first notice cannot be
+// written. The run is held once its temporary log exists; reading the pipe
+// lets it go on, closing it ends it by SIGPIPE.
+class HeldRun {
+ public:
+  // inChild runs in the new process before the program starts.
+  explicit HeldRun(const std::function<void()>& inChild) : run(kRunawayCatalogue, kRunawayRoster) {
     int pipeEnds[2];
-    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+    readEnd_ = pipeEnds[0];
     fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
     const std::string filler(4096, 'x');
     while (write(pipeEnds[1], filler.data(), filler.size()) > 0) {
     }
     fcntl(pipeEnds[1], F_SETFL, 0);
     const int errEnd = pipeEnds[1];
-    const pid_t pid = startProgram(run, [errEnd] { dup2(errEnd, STDERR_FILENO); });
+    pid = startProgram(run, [errEnd, &inChild] {
+      dup2(errEnd, STDERR_FILENO);
+      inChild();
+    });
     close(pipeEnds[1]);
 
-    // Waits until the run has started on its log (a program that wrote in
-    // place would have emptied the earlier one by then); it cannot end
-    // before it writes its notice. A run that never gets there is given up.
-    bool started = false;
-    for (int wait = 0; wait < kStartWaits && !started; ++wait) {
-      started = !run.strayFiles().empty() || readFile(run.log()) != kEarlierLog;
-      if (!started) usleep(kStartWaitMicroseconds);
+    // A program that wrote in place would have emptied the earlier log by
+    // then; the run cannot end before it writes its notice. A run that
+    // never gets there is given up.
+    for (int wait = 0; wait < kStartWaits && !held; ++wait) {
+      held = !run.strayFiles().empty() || readFile(run.log()) != kEarlierLog;
+      if (!held) usleep(kStartWaitMicroseconds);
     }
-    EXPECT_TRUE(started);
+  }
+  ~HeldRun() { closeStandardError(); }
+  HeldRun(const HeldRun&) = delete;
+  HeldRun& operator=(const HeldRun&) = delete;
+
+  void closeStandardError() {
+    if (readEnd_ >= 0) close(readEnd_);
+    readEnd_ = -1;
+  }
+  // Reads standard error until the program closes it, as it does at its end.
+  void drainStandardError() {
+    char buffer[4096];
+    while (read(readEnd_, buffer, sizeof buffer) > 0) {
+    }
+  }
+
+  RunFolder run;
+  pid_t pid = -1;
+  bool held = false;
+
+ private:
+  int readEnd_ = -1;
+};
+
+// No core files from the signals whose default action writes one; a build
+// with AddressSanitizer leaves the faults' signals at their default action,
+// as the program has them in any other build.
+void noCoresNorSanitizerHandlers() {
+  const rlimit none{};
+  setrlimit(RLIMIT_CORE, &none);
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string faults = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+  setenv("ASAN_OPTIONS",
+         options == nullptr ? faults.c_str() : (std::string(options) + ":" + faults).c_str(), 1);
+}
+
+// Whatever signal ends a run, the earlier log stays, no temporary file is
+// left, and the run ends by that signal as it would without a handler.
+// SIGPIPE comes from closing standard error, the others from kill.
+TEST(RunSafety, ASignalInTheMiddleOfAMatchLeavesTheEarlierLog) {
+  for (const int signal : endingSignals()) {
+    SCOPED_TRACE(signalName(signal));
+    HeldRun held(noCoresNorSanitizerHandlers);
+    ASSERT_GT(held.pid, 0);
+    EXPECT_TRUE(held.held);
     if (signal == SIGPIPE) {
-      close(pipeEnds[0]);
+      held.closeStandardError();
     } else {
-      kill(pid, signal);
+      kill(held.pid, signal);
     }
-    const int status = waitFor(pid);
-    if (signal != SIGPIPE) close(pipeEnds[0]);
+    const int status = waitFor(held.pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_EQ(readFile(run.log()), kEarlierLog);
-    EXPECT_EQ(run.strayFiles(), std::vector<std::string>{});
+    EXPECT_EQ(readFile(held.run.log()), kEarlierLog);
+    EXPECT_EQ(held.run.strayFiles(), std::vector<std::string>{});
+  }
+}
+
+// A signal the program was started to ignore (nohup) stays ignored: the
+// run goes on and puts down its whole log.
+TEST(RunSafety, AnIgnoredSignalLetsTheRunFinish) {
+  const std::string clean = runawayLog();
+  for (const int signal : {SIGHUP, SIGQUIT, SIGUSR1, SIGTERM, SIGRTMIN + 1}) {
+    SCOPED_TRACE(signalName(signal));
+    HeldRun held([signal] { std::signal(signal, SIG_IGN); });
+    ASSERT_GT(held.pid, 0);
+    EXPECT_TRUE(held.held);
+    kill(held.pid, signal);
+    held.drainStandardError();
+    const int status = waitFor(held.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readFile(held.run.log()), clean);
+    EXPECT_EQ(held.run.strayFiles(), std::vector<std::string>{});
   }
 }
 
@@ -256,6 +341,35 @@ TEST(RunSafety, TwoRunsAtOnceLeaveOneWholeLog) {
     EXPECT_TRUE(fs::is_symlink(first.log()) && fs::is_symlink(second.log()));
     EXPECT_EQ(std::distance(fs::directory_iterator(shared.path()), fs::directory_iterator()), 1);
   }
+}
+
+// A user other than the one running the tests (nobody), for a link that
+// belongs to someone else.
+constexpr uid_t kOtherUser = 65534;
+
+// In a sticky folder open to all (as /tmp is), a resultia.txt that is a
+// link belonging to another user is not followed: the run stops before the
+// match as for any log that cannot be created, and the file the link
+// points at stays as it was.
+TEST(RunSafety, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+  RunFolder run(kRunawayCatalogue, kRunawayRoster);
+  TempDir elsewhere;
+  const std::string target = elsewhere.file("kept.txt");
+  writeFile(target, kEarlierLog);
+  fs::remove(run.log());
+  fs::create_symlink(target, run.log());
+  ASSERT_EQ(lchown(run.log().c_str(), kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(chmod(run.folder.path().c_str(), 01777), 0);
+
+  const int status = waitFor(startProgram(run));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(run.err(), "resultia.txt: cannot be created: Permission denied\n");
+  EXPECT_EQ(readFile(run.folder.file("stdout.txt")), "");
+  EXPECT_TRUE(readFile(target) == kEarlierLog) << "the linked file was written";
+  EXPECT_TRUE(fs::is_symlink(run.log()));
+  EXPECT_EQ(run.strayFiles(), std::vector<std::string>{});
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator()), 1);
 }
 
 // With a standard descriptor closed, the log must not take its number:
