@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -354,6 +355,19 @@ TEST(ParallelTournament, MergeRefusesShardsThatAreNotOneWholeTournament) {
        "shard-2.json: a shard of another tournament than shard-1.json (pairs differ)"},
       {"OtherSkills", [](std::vector<ShardFile>& s) { s[1].tournament.skills[0].skill = 7; },
        "shard-2.json: a shard of another tournament than shard-1.json (skills differ)"},
+      // Sums that would not fit: 2^64 - 1 + 1 is refused, not 0.
+      {"CountOverflows",
+       [](std::vector<ShardFile>& s) { s[0].tournament.skills[0].uses = UINT64_MAX; },
+       "shard-2.json: skills[0].uses: the sum over the shards does not fit in 64 bits"},
+      {"TotalOverflowsUp",
+       [](std::vector<ShardFile>& s) { s[0].tournament.pairs[0].firstHpTotal = INT64_MAX; },
+       "shard-2.json: pairs[0].first_hp_total: the sum over the shards does not fit in 64 bits"},
+      {"TotalOverflowsDown",
+       [](std::vector<ShardFile>& s) { s[1].tournament.pairs[0].secondHpTotal = INT64_MIN; },
+       "shard-2.json: pairs[0].second_hp_total: the sum over the shards does not fit in 64 bits"},
+      {"EntryOverflows",
+       [](std::vector<ShardFile>& s) { s[2].tournament.entries[1].matches = UINT64_MAX; },
+       "shard-3.json: entries[1].matches: the sum over the shards does not fit in 64 bits"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
