@@ -137,22 +137,22 @@ inline std::string tournamentRelationFault(const Tournament& t) {
   return "";
 }
 
-// Each total of whole twice that of part, exactly; the names the same.
+// Each total of whole twice that of half, exactly; the names the same.
 template <typename Record, size_t N>
-std::string doubledFault(const std::vector<Record>& whole, const std::vector<Record>& part,
+std::string doubledFault(const std::vector<Record>& whole, const std::vector<Record>& half,
                          const JsonField<Record> (&fields)[N]) {
-  if (whole.size() != part.size()) return "records lost";
-  for (size_t i = 0; i < part.size(); ++i) {
+  if (whole.size() != half.size()) return "records lost";
+  for (size_t i = 0; i < half.size(); ++i) {
     for (const JsonField<Record>& field : fields) {
       bool same = true;
       if (const auto* count = std::get_if<uint64_t Record::*>(&field.member)) {
-        const unsigned __int128 twice = 2 * static_cast<unsigned __int128>(part[i].**count);
+        const unsigned __int128 twice = 2 * static_cast<unsigned __int128>(half[i].**count);
         same = field.role == JsonRole::Total ? whole[i].**count == twice
-                                             : whole[i].**count == part[i].**count;
+                                             : whole[i].**count == half[i].**count;
       } else if (const auto* integer = std::get_if<int64_t Record::*>(&field.member)) {
-        same = whole[i].**integer == 2 * static_cast<__int128>(part[i].**integer);
+        same = whole[i].**integer == 2 * static_cast<__int128>(half[i].**integer);
       } else if (const auto* text = std::get_if<std::string Record::*>(&field.member)) {
-        same = whole[i].**text == part[i].**text;
+        same = whole[i].**text == half[i].**text;
       }
       if (!same) return std::string(field.key) + " of record " + std::to_string(i) + " not doubled";
     }

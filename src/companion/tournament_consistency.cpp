@@ -1,7 +1,9 @@
 #include "companion/tournament_consistency.h"
 
+#include <initializer_list>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/limits.h"
@@ -30,9 +32,9 @@ std::string number(Wide value) {
 }
 
 // Sums in 128 bits, so that huge counts cannot wrap round to the total.
-Wide sum(std::initializer_list<uint64_t> parts) {
+Wide sum(std::initializer_list<uint64_t> counts) {
   Wide total = 0;
-  for (const uint64_t part : parts) total += part;
+  for (const uint64_t count : counts) total += count;
   return total;
 }
 
@@ -172,7 +174,7 @@ class Checker {
     return true;
   }
 
-  // An entry plays in each pair it is part of, as the first side or the
+  // An entry plays in each pair that names it, as the first side or the
   // second; its totals are the sums of those pairs', seen from its side.
   bool entrySums() {
     std::vector<EntrySums> sums(t_.entries.size());
