@@ -2,20 +2,34 @@
 
 // What battle-lab relies on after its readers of logs and of tournament
 // JSON have been given any bytes: a refused file comes with its one
-// message, named at its start; an accepted one can be drawn. Shared by the
+// message, named at its start; an accepted one can be drawn, and an
+// accepted tournament keeps every relation between its figures and merges
+// without a sum that wraps round. Shared by the
 // fuzz targets and the test that replays their inputs: "" when all holds,
 // else what does not. Other exceptions are left to escape, so that the
 // fuzzer reports them as findings.
 
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
+#include "catalogue/limits.h"
 #include "companion/log_reader.h"
 #include "companion/log_text.h"
 #include "companion/match_page.h"
+#include "companion/shard.h"
+#include "companion/tournament_merge.h"
 #include "companion/tournament_page.h"
+#include "companion/tournament_play.h"
 #include "companion/tournament_reader.h"
+#include "companion/tournament_table.h"
 
 namespace companion_invariants {
 
@@ -43,7 +57,137 @@ inline std::string logReadingFault(std::string_view bytes) {
   return "";
 }
 
-// The tournament is read, then drawn as `battle-lab report` does.
+// The relations between a tournament's figures that every file battle-lab
+// writes keeps, stated here apart from the reader's own check (plainly, by
+// brute force) so that the two can disagree: "" when all hold.
+inline std::string tournamentRelationFault(const Tournament& t) {
+  using Wide = unsigned __int128;
+  using SignedWide = __int128;
+  const size_t n = t.entries.size();
+  if (n < 2 || n > kMaxTournamentEntries) return "entries: " + std::to_string(n);
+  if (t.pairs.size() != n * (n - 1)) return "pairs: not every ordered pair";
+  if (t.skills.size() > static_cast<size_t>(kMaxSkills)) return "skills: too many";
+  if (t.matches < 1 || t.matches > kMaxMatchesPerPair) return "matches out of range";
+  Shard shard;
+  if (t.shard) {
+    const std::optional<Shard> parsed = parseShard(*t.shard);
+    if (!parsed) return "shard: not K/N";
+    shard = *parsed;
+  }
+  // Of the matches m < matches, those with m mod count = index - 1.
+  const uint64_t share =
+      t.matches / shard.count + (shard.index - 1 < t.matches % shard.count ? 1 : 0);
+  std::set<uint64_t> entries;
+  for (const EntryTotals& e : t.entries) {
+    if (e.entry < 1 || !entries.insert(e.entry).second) return "entries: numbers";
+  }
+  std::set<std::pair<uint64_t, uint64_t>> pairs;
+  Wide played = 0, won = 0;
+  for (const PairTotals& p : t.pairs) {
+    const std::string where = "pair " + std::to_string(p.first) + "," + std::to_string(p.second);
+    if (p.first == p.second || !entries.count(p.first) || !entries.count(p.second) ||
+        !pairs.insert({p.first, p.second}).second) {
+      return where + ": entries";
+    }
+    if (Wide{p.firstWins} + p.secondWins + p.doubleKnockouts + p.undecided != p.matches ||
+        Wide{p.firstAhead} + p.secondAhead + p.even != p.undecided) {
+      return where + ": outcomes";
+    }
+    if (p.matches != share) return where + ": not the shard's matches";
+    if (p.boundedMatches > p.matches) return where + ": bounded";
+    const Wide fullLength = p.undecided > p.boundedMatches ? p.undecided - p.boundedMatches : 0;
+    if (Wide{p.turnsTotal} < fullLength * kTurns + (p.matches - fullLength) ||
+        Wide{p.turnsTotal} > Wide{p.matches} * kTurns) {
+      return where + ": turns";
+    }
+    for (const int64_t hp : {p.firstHpTotal, p.secondHpTotal}) {
+      if (SignedWide{hp} < SignedWide{p.matches} * std::numeric_limits<int32_t>::min() ||
+          SignedWide{hp} > SignedWide{p.matches} * std::numeric_limits<int32_t>::max()) {
+        return where + ": hit points";
+      }
+    }
+    played += p.matches;
+    won += Wide{p.firstWins} + p.secondWins;
+  }
+  for (const EntryTotals& e : t.entries) {
+    Wide matches = 0, wins = 0, losses = 0, knockouts = 0, undecided = 0, ahead = 0;
+    for (const PairTotals& p : t.pairs) {
+      if (p.first != e.entry && p.second != e.entry) continue;
+      const bool first = p.first == e.entry;
+      matches += p.matches;
+      wins += first ? p.firstWins : p.secondWins;
+      losses += first ? p.secondWins : p.firstWins;
+      knockouts += p.doubleKnockouts;
+      undecided += p.undecided;
+      ahead += first ? p.firstAhead : p.secondAhead;
+    }
+    if (e.matches != matches || e.wins != wins || e.losses != losses ||
+        e.doubleKnockouts != knockouts || e.undecided != undecided || e.aheadOnPoints != ahead) {
+      return "entry " + std::to_string(e.entry) + ": not the sums of its pairs";
+    }
+  }
+  for (size_t i = 0; i < t.skills.size(); ++i) {
+    const SkillTotals& s = t.skills[i];
+    if (s.skill != i + 1 || s.winsWhenUsed > s.matchesUsed || s.matchesUsed > s.uses ||
+        Wide{s.uses} > Wide{s.matchesUsed} * std::numeric_limits<int32_t>::max() ||
+        s.matchesUsed > 2 * played || s.winsWhenUsed > won) {
+      return "skill " + std::to_string(i + 1) + ": uses";
+    }
+  }
+  return "";
+}
+
+// Each total of whole twice that of half, exactly; the names the same.
+template <typename Record, size_t N>
+std::string doubledFault(const std::vector<Record>& whole, const std::vector<Record>& half,
+                         const JsonField<Record> (&fields)[N]) {
+  if (whole.size() != half.size()) return "records lost";
+  for (size_t i = 0; i < half.size(); ++i) {
+    for (const JsonField<Record>& field : fields) {
+      bool same = true;
+      if (const auto* count = std::get_if<uint64_t Record::*>(&field.member)) {
+        const unsigned __int128 twice = 2 * static_cast<unsigned __int128>(half[i].**count);
+        same = field.role == JsonRole::Total ? whole[i].**count == twice
+                                             : whole[i].**count == half[i].**count;
+      } else if (const auto* integer = std::get_if<int64_t Record::*>(&field.member)) {
+        same = whole[i].**integer == 2 * static_cast<__int128>(half[i].**integer);
+      } else if (const auto* text = std::get_if<std::string Record::*>(&field.member)) {
+        same = whole[i].**text == half[i].**text;
+      }
+      if (!same) return std::string(field.key) + " of record " + std::to_string(i) + " not doubled";
+    }
+  }
+  return "";
+}
+
+// A tournament merged with itself as shards 1/2 and 2/2: refused because a
+// sum does not fit, naming the second file, or every total exactly doubled.
+inline std::string selfMergeFault(const Tournament& t) {
+  Tournament half = t;
+  half.shard = "1/2";
+  Tournament other = t;
+  other.shard = "2/2";
+  Tournament whole;
+  try {
+    whole = mergeShards({{"a.json", half}, {"b.json", other}});
+  } catch (const std::runtime_error& error) {
+    const std::string message = error.what();
+    return namedAtStart(message, "b.json") &&
+                   message.find("does not fit in 64 bits") != std::string::npos
+               ? ""
+               : "merged with itself, refused as " + message;
+  }
+  if (whole.shard) return "the merge is still a shard";
+  for (const std::string& fault : {doubledFault(whole.entries, t.entries, kEntryJsonFields),
+                                   doubledFault(whole.pairs, t.pairs, kPairJsonFields),
+                                   doubledFault(whole.skills, t.skills, kSkillJsonFields)}) {
+    if (!fault.empty()) return "merged with itself: " + fault;
+  }
+  return "";
+}
+
+// The tournament is read; what is read keeps every relation, merges with
+// itself and is drawn as `battle-lab report` and `merge` draw it.
 inline std::string tournamentReadingFault(std::string_view text) {
   Tournament tournament;
   try {
@@ -53,7 +197,12 @@ inline std::string tournamentReadingFault(std::string_view text) {
                ? ""
                : std::string("refused as ") + error.what();
   }
+  if (const std::string fault = tournamentRelationFault(tournament); !fault.empty()) {
+    return "accepted, but " + fault;
+  }
+  if (const std::string fault = selfMergeFault(tournament); !fault.empty()) return fault;
   if (renderTournamentPage(tournament, "tournament.json").empty()) return "an empty page";
+  if (tournamentTable(tournament).empty()) return "an empty table";
   return "";
 }
 

@@ -26,3 +26,9 @@ std::string shardText(const Shard& shard);
 inline bool playsMatch(const Shard& shard, uint64_t m) {
   return m % shard.count == shard.index - 1;
 }
+
+// How many of the matches 0 .. matches - 1 of a pair the shard plays.
+inline uint64_t matchesOfShard(const Shard& shard, uint64_t matches) {
+  const uint64_t first = shard.index - 1;
+  return first < matches ? (matches - first - 1) / shard.count + 1 : 0;
+}

@@ -134,7 +134,8 @@ inline constexpr const char* kEntriesKey = "entries";
 inline constexpr const char* kPairsKey = "pairs";
 inline constexpr const char* kSkillsKey = "skills";
 
-// Adds the totals of from into into; name fields are left as they are.
+// Adds the totals of from into into; name fields are left as they are. Each
+// sum must fit its type: overflowingTotal finds the one that does not.
 template <typename Record, size_t N>
 void addTotals(Record& into, const Record& from, const JsonField<Record> (&fields)[N]) {
   for (const JsonField<Record>& field : fields) {
@@ -153,4 +154,41 @@ template <typename Record, size_t N>
 void addTotals(std::vector<Record>& into, const std::vector<Record>& from,
                const JsonField<Record> (&fields)[N]) {
   for (size_t i = 0; i < from.size(); ++i) addTotals(into[i], from[i], fields);
+}
+
+// The key of the first total whose sum addTotals would not fit in its 64
+// bits, or null.
+template <typename Record, size_t N>
+const char* overflowingTotal(const Record& into, const Record& from,
+                             const JsonField<Record> (&fields)[N]) {
+  for (const JsonField<Record>& field : fields) {
+    if (field.role != JsonRole::Total) continue;
+    bool overflows = false;
+    if (const auto* count = std::get_if<uint64_t Record::*>(&field.member)) {
+      uint64_t sum;
+      overflows = __builtin_add_overflow(into.**count, from.**count, &sum);
+    } else if (const auto* integer = std::get_if<int64_t Record::*>(&field.member)) {
+      int64_t sum;
+      overflows = __builtin_add_overflow(into.**integer, from.**integer, &sum);
+    }
+    if (overflows) return field.key;
+  }
+  return nullptr;
+}
+
+// A sum of totals that would not fit: the record's place and the total's key.
+struct TotalsOverflow {
+  size_t index = 0;
+  const char* key = nullptr;
+};
+
+// The same over the records of from and their places in into.
+template <typename Record, size_t N>
+std::optional<TotalsOverflow> overflowingTotal(const std::vector<Record>& into,
+                                               const std::vector<Record>& from,
+                                               const JsonField<Record> (&fields)[N]) {
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (const char* key = overflowingTotal(into[i], from[i], fields)) return TotalsOverflow{i, key};
+  }
+  return std::nullopt;
 }

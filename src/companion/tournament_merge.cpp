@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "companion/shard.h"
+#include "companion/text_excerpt.h"
 
 namespace {
 
@@ -46,10 +47,21 @@ Shard shardOf(const ShardFile& file) {
   }
   const std::optional<Shard> shard = parseShard(*file.tournament.shard);
   if (!shard) {
-    throw std::runtime_error(file.path + ": the shard \"" + *file.tournament.shard +
+    throw std::runtime_error(file.path + ": the shard \"" + textExcerpt(*file.tournament.shard) +
                              "\" is not K/N");
   }
   return *shard;
+}
+
+// Refuses a shard whose totals, added to the sum so far, would not fit:
+// checked for all three arrays before any is added.
+template <typename Record, size_t N>
+void refuseOverflow(const ShardFile& file, const char* key, const std::vector<Record>& whole,
+                    const std::vector<Record>& shard, const JsonField<Record> (&fields)[N]) {
+  if (const std::optional<TotalsOverflow> overflow = overflowingTotal(whole, shard, fields)) {
+    throw std::runtime_error(file.path + ": " + key + "[" + std::to_string(overflow->index) + "]." +
+                             overflow->key + ": the sum over the shards does not fit in 64 bits");
+  }
 }
 
 }  // namespace
@@ -72,15 +84,19 @@ void ShardMerger::add(const ShardFile& file) {
                                " (" + field + " differ)");
     }
   }
-  const auto [at, added] = paths_.emplace(shard.index, file.path);
-  if (!added) {
+  if (const auto at = paths_.find(shard.index); at != paths_.end()) {
     throw std::runtime_error(file.path + ": shard " + shardText(shard) + " is given twice (also " +
                              at->second + ")");
   }
-  if (paths_.size() == 1) return;
-  addTotals(whole_->entries, file.tournament.entries, kEntryJsonFields);
-  addTotals(whole_->pairs, file.tournament.pairs, kPairJsonFields);
-  addTotals(whole_->skills, file.tournament.skills, kSkillJsonFields);
+  if (!paths_.empty()) {
+    refuseOverflow(file, kEntriesKey, whole_->entries, file.tournament.entries, kEntryJsonFields);
+    refuseOverflow(file, kPairsKey, whole_->pairs, file.tournament.pairs, kPairJsonFields);
+    refuseOverflow(file, kSkillsKey, whole_->skills, file.tournament.skills, kSkillJsonFields);
+    addTotals(whole_->entries, file.tournament.entries, kEntryJsonFields);
+    addTotals(whole_->pairs, file.tournament.pairs, kPairJsonFields);
+    addTotals(whole_->skills, file.tournament.skills, kSkillJsonFields);
+  }
+  paths_.emplace(shard.index, file.path);
 }
 
 Tournament ShardMerger::whole() const {

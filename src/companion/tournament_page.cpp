@@ -123,7 +123,8 @@ void writeRanking(std::ostringstream& out, const Tournament& t) {
 
 // asFirst: the row's entry plays first; otherwise it plays second, and the
 // cell reads the pair (column, row).
-void writeHeatMap(std::ostringstream& out, const Tournament& t, bool asFirst) {
+void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex& pairs,
+                  bool asFirst) {
   out << "<table class=\"heat\" id=\"heat-" << (asFirst ? "first" : "second")
       << "\">\n<tr><th class=\"text\">" << (asFirst ? "first \\ second" : "second \\ first")
       << "</th>";
@@ -135,7 +136,7 @@ void writeHeatMap(std::ostringstream& out, const Tournament& t, bool asFirst) {
     out << "<tr><th class=\"text\">" << row.entry << " " << text(row.name) << "</th>";
     for (const EntryTotals& column : t.entries) {
       const PairTotals* pair =
-          asFirst ? findPair(t, row.entry, column.entry) : findPair(t, column.entry, row.entry);
+          asFirst ? pairs.find(row.entry, column.entry) : pairs.find(column.entry, row.entry);
       if (pair == nullptr || pair->matches == 0) {
         out << "<td class=\"empty\"></td>";
         continue;
@@ -215,9 +216,10 @@ std::string renderTournamentPage(const Tournament& tournament, const std::string
   writeRanking(out, tournament);
   out << "<h2>Pair matrix: win rate of the row against the column</h2>\n<h3>Row as first "
          "side</h3>\n";
-  writeHeatMap(out, tournament, true);
+  const PairIndex pairs(tournament);
+  writeHeatMap(out, tournament, pairs, true);
   out << "<h3>Row as second side</h3>\n";
-  writeHeatMap(out, tournament, false);
+  writeHeatMap(out, tournament, pairs, false);
   out << "<h2>Pairs</h2>\n";
   writePairs(out, tournament);
   out << "<h2>Skills (click a heading to sort)</h2>\n";

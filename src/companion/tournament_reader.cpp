@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <optional>
 #include <utility>
 #include <variant>
 
+#include "catalogue/limits.h"
 #include "catalogue/whole_file.h"
+#include "companion/json_document.h"
+#include "companion/tournament_consistency.h"
+#include "companion/tournament_play.h"
 
 using nlohmann::json;
 
@@ -17,6 +21,15 @@ namespace {
 
 constexpr uint64_t kMaxSeed = std::numeric_limits<uint32_t>::max();
 constexpr size_t kSha256HexDigits = 64;
+
+// The most JSON values a tournament file holds: the top level's, and each
+// record with its members for the most entries, pairs and skills there can
+// be; twice that, for members a later writer may add.
+constexpr uint64_t kTopLevelValues = 9;
+constexpr uint64_t kMaxTournamentJsonValues =
+    2 * (kTopLevelValues + kMaxTournamentEntries * (1 + std::size(kEntryJsonFields)) +
+         kMaxTournamentEntries * (kMaxTournamentEntries - 1) * (1 + std::size(kPairJsonFields)) +
+         kMaxSkills * (1 + std::size(kSkillJsonFields)));
 
 // Reads the members of one JSON object, naming it in messages
 // ("pairs[3].first_wins").
@@ -67,8 +80,12 @@ class Fields {
     return value;
   }
 
+  // The reader of a record inside this object, named where.
+  Fields inside(const json& object, std::string where) const {
+    return Fields(object, std::move(where), file_);
+  }
+
   std::string path(const char* key) const { return where_.empty() ? key : where_ + "." + key; }
-  const std::string& where() const { return where_; }
 
  private:
   const json& object_;
@@ -84,14 +101,6 @@ std::string digest(const Fields& fields, const char* key) {
       });
   if (!hex) fields.fail(fields.path(key), "is not a SHA-256 digest (64 lower-case hex digits)");
   return value;
-}
-
-// Sums in 128 bits, so that huge counts cannot wrap round to the total.
-void requireSum(const Fields& fields, std::initializer_list<uint64_t> parts, uint64_t total,
-                const std::string& names, const char* whole) {
-  unsigned __int128 sum = 0;
-  for (const uint64_t part : parts) sum += part;
-  if (sum != total) fields.fail(fields.where(), names + " do not add up to " + whole);
 }
 
 template <typename... Ts>
@@ -116,47 +125,16 @@ Record readRecord(const Fields& f, const JsonField<Record> (&fields)[N]) {
   return record;
 }
 
-EntryTotals entryTotals(const Fields& f) {
-  const EntryTotals e = readRecord(f, kEntryJsonFields);
-  requireSum(f, {e.wins, e.losses, e.doubleKnockouts, e.undecided}, e.matches,
-             "wins, losses, double_knockouts and undecided", "matches");
-  if (e.aheadOnPoints > e.undecided) f.fail(f.where(), "ahead_on_points exceeds undecided");
-  return e;
-}
-
-PairTotals pairTotals(const Fields& f) {
-  const PairTotals p = readRecord(f, kPairJsonFields);
-  requireSum(f, {p.firstWins, p.secondWins, p.doubleKnockouts, p.undecided}, p.matches,
-             "first_wins, second_wins, double_knockouts and undecided", "matches");
-  requireSum(f, {p.firstAhead, p.secondAhead, p.even}, p.undecided,
-             "first_ahead, second_ahead and even", "undecided");
-  if (p.first == p.second) f.fail(f.where(), "first and second are the same entry");
-  return p;
-}
-
-SkillTotals skillTotals(const Fields& f) {
-  const SkillTotals s = readRecord(f, kSkillJsonFields);
-  if (s.winsWhenUsed > s.matchesUsed) f.fail(f.where(), "wins_when_used exceeds matches_used");
-  if (s.matchesUsed > s.uses) f.fail(f.where(), "matches_used exceeds uses");
-  return s;
-}
-
-template <typename Totals, typename Read>
-std::vector<Totals> readArray(const Fields& top, const char* key, Read read,
-                              const std::string& file) {
-  std::vector<Totals> values;
+template <typename Record, size_t N>
+std::vector<Record> readArray(const Fields& top, const char* key,
+                              const JsonField<Record> (&fields)[N]) {
+  std::vector<Record> records;
   const json& array = top.array(key);
   for (size_t i = 0; i < array.size(); ++i) {
-    values.push_back(
-        read(Fields(array[i], std::string(key) + "[" + std::to_string(i) + "]", file)));
+    records.push_back(
+        readRecord(top.inside(array[i], std::string(key) + "[" + std::to_string(i) + "]"), fields));
   }
-  return values;
-}
-
-uint64_t lineOfByte(std::string_view text, size_t byte) {
-  byte = std::min(byte, text.size());
-  return 1 + static_cast<uint64_t>(
-                 std::count(text.begin(), text.begin() + static_cast<long>(byte), '\n'));
+  return records;
 }
 
 [[noreturn]] void refuseAsTooLarge(const std::string& displayName) {
@@ -168,68 +146,26 @@ uint64_t lineOfByte(std::string_view text, size_t byte) {
 
 Tournament parseTournament(std::string_view text, const std::string& displayName) {
   if (text.size() > kMaxTournamentBytes) refuseAsTooLarge(displayName);
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // The byte is one past where the parser stopped.
-    const size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-    // "[json.exception.parse_error.101] parse error at line 1, column 1: what"
-    std::string what = e.what();
-    const size_t tag = what.find("] ");
-    if (tag != std::string::npos) what = what.substr(tag + 2);
-    if (what.rfind("parse error at line", 0) == 0 && what.find(": ") != std::string::npos) {
-      what = what.substr(what.find(": ") + 2);
-    }
-    throw TournamentError(displayName + ": line " + std::to_string(lineOfByte(text, byte)) +
-                          ": not valid JSON: " + what);
-  } catch (const json::out_of_range& e) {
-    // A number beyond what a double holds, "... number overflow parsing
-    // '1e999'": the parser gives no place, so the line is that of the
-    // number's first appearance.
-    std::string what = e.what();
-    const size_t tag = what.find("] ");
-    if (tag != std::string::npos) what = what.substr(tag + 2);
-    const size_t open = what.find('\'');
-    const size_t close = what.rfind('\'');
-    const std::string number =
-        open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
-    const size_t byte = number.empty() ? std::string_view::npos : text.find(number);
-    const std::string line = byte == std::string_view::npos
-                                 ? ""
-                                 : "line " + std::to_string(lineOfByte(text, byte)) + ": ";
-    throw TournamentError(displayName + ": " + line + "not valid JSON: " + what);
+  JsonFault fault;
+  const std::optional<json> document =
+      readJsonDocument(text, JsonBounds{kMaxJsonDepth, kMaxTournamentJsonValues}, fault);
+  if (!document) {
+    if (fault.line == 0) throw TournamentError(displayName + ": " + fault.what);
+    throw TournamentError(displayName + ": line " + std::to_string(fault.line) + ": " + fault.what);
   }
-  const Fields top(document, "", displayName);
+  const Fields top(*document, "", displayName);
   Tournament t;
   t.seed = top.count(kSeedKey);
   if (t.seed > kMaxSeed) top.fail(kSeedKey, "is beyond 32 bits");
   t.matches = top.count(kMatchesKey);
   t.catalogueSha256 = digest(top, kCatalogueDigestKey);
   t.rosterSha256 = digest(top, kRosterDigestKey);
-  if (document.contains(kShardKey)) {
-    const json& shard = document[kShardKey];
-    t.shard = shard.is_string() ? shard.get<std::string>() : shard.dump();
-  }
-  t.entries = readArray<EntryTotals>(top, kEntriesKey, entryTotals, displayName);
-  t.pairs = readArray<PairTotals>(top, kPairsKey, pairTotals, displayName);
-  t.skills = readArray<SkillTotals>(top, kSkillsKey, skillTotals, displayName);
-
-  std::set<uint64_t> known;
-  for (size_t i = 0; i < t.entries.size(); ++i) {
-    if (!known.insert(t.entries[i].entry).second) {
-      top.fail("entries[" + std::to_string(i) + "]",
-               "entry " + std::to_string(t.entries[i].entry) + " appears twice");
-    }
-  }
-  std::set<std::pair<uint64_t, uint64_t>> seen;
-  for (size_t i = 0; i < t.pairs.size(); ++i) {
-    const PairTotals& p = t.pairs[i];
-    const std::string where = "pairs[" + std::to_string(i) + "]";
-    if (!known.count(p.first) || !known.count(p.second)) {
-      top.fail(where, "names an entry that is not in entries");
-    }
-    if (!seen.insert({p.first, p.second}).second) top.fail(where, "the pair appears twice");
+  if (document->contains(kShardKey)) t.shard = top.text(kShardKey);
+  t.entries = readArray(top, kEntriesKey, kEntryJsonFields);
+  t.pairs = readArray(top, kPairsKey, kPairJsonFields);
+  t.skills = readArray(top, kSkillsKey, kSkillJsonFields);
+  if (const std::optional<TournamentContradiction> c = firstContradiction(t)) {
+    top.fail(c->where, c->what);
   }
   return t;
 }

@@ -17,8 +17,10 @@ class TournamentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads and checks a tournament JSON: every field present with its type,
-// outcomes that add up, pairs of known entries. Throws TournamentError.
+// Reads and checks a tournament JSON: nesting and size within bounds (see
+// readJsonDocument), every field present with its type, and figures that
+// agree with each other as a tournament's do (firstContradiction). Throws
+// TournamentError; a message quotes the file's text only as a short excerpt.
 Tournament readTournament(const std::string& path);
 
 // The same on text in memory; displayName names it in messages.

@@ -1,24 +1,36 @@
 #include "companion/tournament_summary.h"
 
 #include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// One entry's wins and matches in each place, from its pairs.
+struct SideFigures {
+  uint64_t firstWins = 0, firstMatches = 0, secondWins = 0, secondMatches = 0;
+};
+
+}  // namespace
 
 std::vector<RankedEntry> rankEntries(const Tournament& tournament) {
+  std::unordered_map<uint64_t, SideFigures> sides;
+  for (const EntryTotals& entry : tournament.entries) sides[entry.entry];
+  for (const PairTotals& pair : tournament.pairs) {
+    if (const auto first = sides.find(pair.first); first != sides.end()) {
+      first->second.firstWins += pair.firstWins;
+      first->second.firstMatches += pair.matches;
+    }
+    if (const auto second = sides.find(pair.second); second != sides.end()) {
+      second->second.secondWins += pair.secondWins;
+      second->second.secondMatches += pair.matches;
+    }
+  }
   std::vector<RankedEntry> ranked;
   for (const EntryTotals& entry : tournament.entries) {
-    uint64_t firstWins = 0, firstMatches = 0, secondWins = 0, secondMatches = 0;
-    for (const PairTotals& pair : tournament.pairs) {
-      if (pair.first == entry.entry) {
-        firstWins += pair.firstWins;
-        firstMatches += pair.matches;
-      }
-      if (pair.second == entry.entry) {
-        secondWins += pair.secondWins;
-        secondMatches += pair.matches;
-      }
-    }
+    const SideFigures& s = sides.at(entry.entry);
     ranked.push_back({&entry, wilsonInterval(entry.wins, entry.matches),
-                      wilsonInterval(firstWins, firstMatches),
-                      wilsonInterval(secondWins, secondMatches)});
+                      wilsonInterval(s.firstWins, s.firstMatches),
+                      wilsonInterval(s.secondWins, s.secondMatches)});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const RankedEntry& a, const RankedEntry& b) {
     if (a.overall.rate != b.overall.rate) return a.overall.rate > b.overall.rate;
@@ -28,11 +40,24 @@ std::vector<RankedEntry> rankEntries(const Tournament& tournament) {
   return ranked;
 }
 
-const PairTotals* findPair(const Tournament& tournament, uint64_t first, uint64_t second) {
+PairIndex::PairIndex(const Tournament& tournament) : entries_(tournament.entries.size()) {
+  const size_t n = entries_;
+  for (size_t i = 0; i < n; ++i) places_.emplace(tournament.entries[i].entry, i);
+  cells_.assign(n * n, nullptr);
   for (const PairTotals& pair : tournament.pairs) {
-    if (pair.first == first && pair.second == second) return &pair;
+    const auto first = places_.find(pair.first);
+    const auto second = places_.find(pair.second);
+    if (first == places_.end() || second == places_.end()) continue;
+    const PairTotals*& cell = cells_[first->second * n + second->second];
+    if (cell == nullptr) cell = &pair;
   }
-  return nullptr;
+}
+
+const PairTotals* PairIndex::find(uint64_t first, uint64_t second) const {
+  const auto row = places_.find(first);
+  const auto column = places_.find(second);
+  if (row == places_.end() || column == places_.end()) return nullptr;
+  return cells_[row->second * entries_ + column->second];
 }
 
 uint64_t totalMatches(const Tournament& tournament) {

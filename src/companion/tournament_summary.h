@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "companion/tournament_reader.h"
@@ -19,8 +21,20 @@ struct RankedEntry {
 // bound, then by entry number.
 std::vector<RankedEntry> rankEntries(const Tournament& tournament);
 
-// The pair where first plays the first side against second, or null.
-const PairTotals* findPair(const Tournament& tournament, uint64_t first, uint64_t second);
+// The pairs of a tournament by their entries, each found in constant time:
+// the heat maps and the table look up a pair for every cell.
+class PairIndex {
+ public:
+  explicit PairIndex(const Tournament& tournament);
+
+  // The pair where first plays the first side against second, or null.
+  const PairTotals* find(uint64_t first, uint64_t second) const;
+
+ private:
+  size_t entries_ = 0;
+  std::unordered_map<uint64_t, size_t> places_;  // entry -> its place in entries
+  std::vector<const PairTotals*> cells_;         // by places, first * entries_ + second
+};
 
 // Matches played in the whole tournament (all pairs).
 uint64_t totalMatches(const Tournament& tournament);

@@ -1,9 +1,8 @@
 #include "companion/tournament_table.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <map>
-#include <utility>
 
 #include "companion/tournament_summary.h"
 
@@ -22,18 +21,16 @@ void appendf(std::string& out, const char* format, ...) {
 
 double percent(double rate) { return 100 * rate; }
 
-using PairIndex = std::map<std::pair<uint64_t, uint64_t>, const PairTotals*>;
-
 // The row's wins against the column over the matches of both orders.
 RateInterval rowAgainstColumn(const PairIndex& pairs, uint64_t row, uint64_t column) {
   uint64_t wins = 0, matches = 0;
-  if (const auto asFirst = pairs.find({row, column}); asFirst != pairs.end()) {
-    wins += asFirst->second->firstWins;
-    matches += asFirst->second->matches;
+  if (const PairTotals* asFirst = pairs.find(row, column)) {
+    wins += asFirst->firstWins;
+    matches += asFirst->matches;
   }
-  if (const auto asSecond = pairs.find({column, row}); asSecond != pairs.end()) {
-    wins += asSecond->second->secondWins;
-    matches += asSecond->second->matches;
+  if (const PairTotals* asSecond = pairs.find(column, row)) {
+    wins += asSecond->secondWins;
+    matches += asSecond->matches;
   }
   return wilsonInterval(wins, matches);
 }
@@ -67,8 +64,7 @@ std::string tournamentTable(const Tournament& t) {
     out += e.name + "\n";
   }
 
-  PairIndex pairs;
-  for (const PairTotals& pair : t.pairs) pairs[{pair.first, pair.second}] = &pair;
+  const PairIndex pairs(t);
   out += "\nwin rate of the row against the column (%, both orders)\n";
   appendf(out, "%5s", "");
   for (const EntryTotals& column : t.entries)

@@ -137,6 +137,20 @@ TEST(TournamentCommand, FaultyUsesEndWithOneLine) {
   ASSERT_EQ(
       runLab("tournament --seed 2 --matches 3 --shard 2/2 --json b.json", folder.path()).status, 0);
   ASSERT_EQ(runLab("tournament --seed 1 --matches 3 --json whole.json", folder.path()).status, 0);
+  // A shard nested 70000 deep, and a shard whose first entry claims a win
+  // its pairs do not have.
+  std::string shard = readFile(folder.file("a.json"));
+  std::string deep = shard;
+  deep.replace(deep.find("\"1/2\""), 5, std::string(70000, '[') + std::string(70000, ']'));
+  writeFile(folder.file("deep.json"), deep);
+  std::string claim = shard;
+  const size_t wins = claim.find("\"wins\":") + 7;
+  const size_t losses = claim.find("\"losses\":") + 9;
+  claim.replace(losses, claim.find(',', losses) - losses,
+                std::to_string(std::stoull(claim.substr(losses)) - 1));
+  claim.replace(wins, claim.find(',', wins) - wins,
+                std::to_string(std::stoull(claim.substr(wins)) + 1));
+  writeFile(folder.file("claim.json"), claim);
   struct Case {
     const char* arguments;
     const char* errStart;
@@ -168,6 +182,12 @@ TEST(TournamentCommand, FaultyUsesEndWithOneLine) {
       {"merge a.json b.json", "b.json: a shard of another tournament than a.json (seed differ)"},
       {"merge whole.json", "whole.json: not a shard (it has no \"shard\" field)"},
       {"merge missing.json", "missing.json: cannot open the file"},
+      {"merge deep.json b.json", "deep.json: line 6: arrays and objects nested more than 64 deep"},
+      {"report deep.json --html deep.html",
+       "deep.json: line 6: arrays and objects nested more than 64 deep"},
+      {"merge claim.json", "claim.json: entries[0]: wins are not the sum of its pairs' wins"},
+      {"report claim.json --html claim.html",
+       "claim.json: entries[0]: wins are not the sum of its pairs' wins"},
       {"merge", "battle-lab: SHARDS"},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -353,6 +355,19 @@ TEST(ParallelTournament, MergeRefusesShardsThatAreNotOneWholeTournament) {
        "shard-2.json: a shard of another tournament than shard-1.json (pairs differ)"},
       {"OtherSkills", [](std::vector<ShardFile>& s) { s[1].tournament.skills[0].skill = 7; },
        "shard-2.json: a shard of another tournament than shard-1.json (skills differ)"},
+      // Sums that would not fit: 2^64 - 1 + 1 is refused, not 0.
+      {"CountOverflows",
+       [](std::vector<ShardFile>& s) { s[0].tournament.skills[0].uses = UINT64_MAX; },
+       "shard-2.json: skills[0].uses: the sum over the shards does not fit in 64 bits"},
+      {"TotalOverflowsUp",
+       [](std::vector<ShardFile>& s) { s[0].tournament.pairs[0].firstHpTotal = INT64_MAX; },
+       "shard-2.json: pairs[0].first_hp_total: the sum over the shards does not fit in 64 bits"},
+      {"TotalOverflowsDown",
+       [](std::vector<ShardFile>& s) { s[1].tournament.pairs[0].secondHpTotal = INT64_MIN; },
+       "shard-2.json: pairs[0].second_hp_total: the sum over the shards does not fit in 64 bits"},
+      {"EntryOverflows",
+       [](std::vector<ShardFile>& s) { s[2].tournament.entries[1].matches = UINT64_MAX; },
+       "shard-3.json: entries[1].matches: the sum over the shards does not fit in 64 bits"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -367,16 +382,59 @@ TEST(ParallelTournament, MergeRefusesShardsThatAreNotOneWholeTournament) {
   }
 }
 
+RunFiles filesOf(const std::string& catalogue, const std::string& roster) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), catalogue);
+  writeFile(folder.file("chara.txt"), roster);
+  return loadFolder(folder);
+}
+
+// Every file the writer writes satisfies every relation the reader checks:
+// whole runs and shards (empty ones too) of rosters whose matches are
+// decided in turn 1, go the 50 turns undecided, end in double knock-outs,
+// are stopped by the bound on cycles, or are the examples' mix, read back
+// as they were written, and the shards read back merge into the whole run,
+// which reads back too.
 TEST(Tournament, TheReaderTakesBackWhatTheWriterWrote) {
-  const RunFiles files = exampleFiles();
-  TournamentPlan plan = planOf(3, 7, 4);
-  plan.shard = Shard{2, 3};
-  Tournament t = playTournament(*files.catalogue, files.roster, plan);
-  t.catalogueSha256 = std::string(64, 'e');
-  t.rosterSha256 = std::string(64, 'f');
-  EXPECT_EQ(parseTournament(tournamentJson(t), "t.json"), t);
-  t.shard.reset();
-  EXPECT_EQ(parseTournament(tournamentJson(t), "t.json"), t);
+  const std::string runaway = std::string(BENCH_FIXTURES_DIR) + "/runaway";
+  struct Case {
+    const char* what;
+    RunFiles files;
+    uint32_t seed;
+    uint64_t matches;
+    uint64_t shards;
+  };
+  const Case cases[] = {
+      {"known", knownFiles(), 3, 7, 3},
+      {"double knock-outs",
+       filesOf(kKnownCatalogue, "2\n100 1 0 \x8e\x61 Killer\n90 1 0 \x8e\x61 Slayer\n"), 1, 3, 5},
+      {"bounded", filesOf(readFile(runaway + "/Skills.xml"), readFile(runaway + "/chara.txt")), 1,
+       2, 2},
+      {"examples", exampleFiles(), kWrappingSeed, 9, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto played = [&](std::optional<Shard> shard) {
+      TournamentPlan plan = planOf(c.seed, c.matches, 2);
+      plan.shard = shard;
+      Tournament t = playTournament(*c.files.catalogue, c.files.roster, plan);
+      t.catalogueSha256 = std::string(64, 'e');
+      t.rosterSha256 = std::string(64, 'f');
+      return t;
+    };
+    const Tournament whole = played(std::nullopt);
+    EXPECT_EQ(parseTournament(tournamentJson(whole), "whole.json"), whole);
+    std::vector<ShardFile> shards;
+    for (uint64_t k = 1; k <= c.shards; ++k) {
+      const Tournament shard = played(Shard{k, c.shards});
+      const std::string name = "shard-" + std::to_string(k) + ".json";
+      shards.push_back({name, parseTournament(tournamentJson(shard), name)});
+      EXPECT_EQ(shards.back().tournament, shard);
+    }
+    const Tournament merged = mergeShards(shards);
+    EXPECT_EQ(merged, whole);
+    EXPECT_EQ(parseTournament(tournamentJson(merged), "merged.json"), whole);
+  }
 }
 
 }  // namespace
