@@ -14,10 +14,14 @@ inline constexpr const char* kCatalogueFile = "Skills.xml";
 inline constexpr const char* kRosterFile = "chara.txt";
 inline constexpr const char* kLogFile = "resultia.txt";
 
-// The catalogue (costs compiled) and the roster of a run.
+// The catalogue (costs compiled) and the roster of a run, with the bytes
+// of Skills.xml and chara.txt they were read from: each file is read once,
+// so a file changed during a run cannot be told apart from what was played.
 struct RunFiles {
   std::unique_ptr<Catalogue> catalogue;
   Roster roster;
+  std::string catalogueBytes;
+  std::string rosterBytes;
 };
 
 // Reads Skills.xml and chara.txt in folder as the program does, with its

@@ -170,7 +170,8 @@ TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
       {"seed '" + golden("match-1") + "' --jobs 1025",
        "battle-lab: --jobs: '1025' is no thread count (a whole number from 1 to 1024)"},
       {"view '" + golden("match-1") + "' --html /nonexistent/page.html",
-       "/nonexistent/page.html: cannot write: cannot create the file"},
+       "--html /nonexistent/page.html: cannot be written: its folder /nonexistent: No such file "
+       "or directory"},
       {"report '" + fixture + "'", "battle-lab: --html is required"},
       {"report '" + folder.file("empty.json") + "' --html '" + folder.file("t.html") + "'",
        folder.file("empty.json") + ": line 1: not valid JSON: "},
