@@ -107,9 +107,8 @@ CLI::Option* addEntriesOption(CLI::App& command, const std::string& names,
         size_t start = 0;
         for (;;) {
           const size_t comma = text.find(',', start);
-          const std::string_view entry =
-              std::string_view(text).substr(start, comma == std::string::npos ? comma
-                                                                              : comma - start);
+          const std::string_view entry = std::string_view(text).substr(
+              start, comma == std::string::npos ? comma : comma - start);
           if (entry.empty()) {
             return "'" + text + "' has an empty entry (entries are separated by single commas)";
           }
@@ -134,8 +133,8 @@ CLI::Option* addShardOption(CLI::App& command, std::optional<Shard>& shard,
                        [&shard](const std::string& text) -> std::string {
                          shard = parseShard(text);
                          if (shard) return "";
-                         return "'" + text + "' is not K/N with 1 <= K <= N <= " +
-                                std::to_string(kMaxShards);
+                         return "'" + text +
+                                "' is not K/N with 1 <= K <= N <= " + std::to_string(kMaxShards);
                        })
       ->type_name("K/N");
 }
@@ -145,8 +144,8 @@ CLI::Option* addTurnOption(CLI::App& command, std::optional<int64_t>& turn,
   return addReadOption(command, "--turn", description,
                        [&turn](const std::string& text) -> std::string {
                          // from_chars takes a minus sign but not a plus.
-                         const bool plus = !text.empty() && text[0] == '+' &&
-                                           (text.size() < 2 || text[1] != '-');
+                         const bool plus =
+                             !text.empty() && text[0] == '+' && (text.size() < 2 || text[1] != '-');
                          turn = wholeNumber<int64_t>(std::string_view(text).substr(plus ? 1 : 0));
                          if (turn) return "";
                          return "'" + text + "' is no turn number";

@@ -68,9 +68,9 @@ void runTournament(const TournamentOptions& options) {
   plan.jobs = jobsOrCores(options.jobs);
   Tournament tournament;
   try {
-    tournament =
-        playTournament(*files.catalogue, files.roster, plan,
-                       showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
+    tournament = playTournament(
+        *files.catalogue, files.roster, plan,
+        showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
   } catch (const ThreadsNotStarted& e) {
     throw std::runtime_error(jobsNotStarted(e));
   }

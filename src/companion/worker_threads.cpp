@@ -2,10 +2,9 @@
 
 #include <string>
 
-ThreadsNotStarted::ThreadsNotStarted(const std::error_code& cause, unsigned started,
-                                     unsigned asked)
-    : std::system_error(cause, "only " + std::to_string(started) + " of " +
-                                   std::to_string(asked) + " threads could start"),
+ThreadsNotStarted::ThreadsNotStarted(const std::error_code& cause, unsigned started, unsigned asked)
+    : std::system_error(cause, "only " + std::to_string(started) + " of " + std::to_string(asked) +
+                                   " threads could start"),
       started_(started),
       asked_(asked) {}
 

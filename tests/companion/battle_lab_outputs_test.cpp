@@ -103,8 +103,8 @@ TEST(BattleLabOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
     for (const Bad& bad : bads) {
       SCOPED_TRACE(with(command.arguments, bad.output));
       const ProgramRun run = runLab(with(command.arguments, bad.output), shop.path());
-      expectOneLine(run, std::string(command.option) + " " + bad.output +
-                             ": cannot be written: " + bad.why);
+      expectOneLine(
+          run, std::string(command.option) + " " + bad.output + ": cannot be written: " + bad.why);
       EXPECT_EQ(run.out, "");
     }
   }
@@ -149,8 +149,8 @@ TEST(BattleLabOutputs, AnEmptyNameIsAnErrorNamingTheOption) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     const ProgramRun run = runLab(c.arguments, shop.path());
-    expectOneLine(run,
-                  std::string("battle-lab: ") + c.option + ": an empty name names no file or folder");
+    expectOneLine(
+        run, std::string("battle-lab: ") + c.option + ": an empty name names no file or folder");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(readFile(shop.folder.file("resultia.txt")), earlier);
   }

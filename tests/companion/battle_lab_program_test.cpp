@@ -219,13 +219,13 @@ TEST_F(BattleLab, ThreadsThatCannotStartAreNamedWithJobs) {
   test_support::placeExamples(folder);
   ASSERT_EQ(runLab("replay --seed 5 --out log.txt", folder.path()).status, 0);
   const std::string lab = std::string("'") + BATTLE_LAB_PROGRAM + "' ";
-  for (const char* arguments :
-       {"tournament --seed 1 --matches 10000 --jobs 1024 --quiet", "seed log.txt --jobs 1024 --quiet"}) {
+  for (const char* arguments : {"tournament --seed 1 --matches 10000 --jobs 1024 --quiet",
+                                "seed log.txt --jobs 1024 --quiet"}) {
     SCOPED_TRACE(arguments);
     int status = -1;
-    const std::string err = capture("cd '" + folder.path().string() +
-                                        "' && ulimit -v 1048576 && " + lab + arguments + " 2>&1",
-                                    status);
+    const std::string err = capture(
+        "cd '" + folder.path().string() + "' && ulimit -v 1048576 && " + lab + arguments + " 2>&1",
+        status);
     EXPECT_EQ(status, 1);
     const std::string start = "--jobs: only ";
     const std::string end = " of 1024 threads could start: Resource temporarily unavailable\n";

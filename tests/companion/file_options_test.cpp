@@ -3,10 +3,11 @@
 // cannot be written. Devices stay outputs. Each case lays out a small
 // folder: the input in.txt, another file and a subfolder.
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "companion/file_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "companion/file_options.h"
 #include "test_support.h"
 
 namespace {
@@ -98,8 +98,7 @@ TEST(OutputOverInput, IsRefusedWhateverTheNameOrLink) {
     const Layout layout;
     const std::string output = c.output(layout);
     const std::string input = layout.at("in.txt");
-    const std::string message =
-        refusal([&] { refuseInputAsOutput("--json", output, {input}); });
+    const std::string message = refusal([&] { refuseInputAsOutput("--json", output, {input}); });
     EXPECT_EQ(message, c.refusedAs.empty() ? ""
                                            : "--json " + output + ": " + c.refusedAs + input +
                                                  " (the output would replace it)");
@@ -111,14 +110,14 @@ TEST(OutputOverInput, IsRefusedWhateverTheNameOrLink) {
 TEST(OutputOverInput, ComparesPathsOfFilesNotThereAndLetsDevicesThrough) {
   const Layout layout;
   link("missing.txt", layout.at("link"));
-  EXPECT_EQ(refusal([&] {
-              refuseInputAsOutput("--out", layout.at("link"), {layout.at("missing.txt")});
-            }),
-            "--out " + layout.at("link") + ": is the same file as the input " +
-                layout.at("missing.txt") + " (the output would replace it)");
   EXPECT_EQ(
-      refusal([&] { refuseInputAsOutput("--out", layout.at("other.txt"), {layout.at("missing.txt")}); }),
-      "");
+      refusal([&] { refuseInputAsOutput("--out", layout.at("link"), {layout.at("missing.txt")}); }),
+      "--out " + layout.at("link") + ": is the same file as the input " + layout.at("missing.txt") +
+          " (the output would replace it)");
+  EXPECT_EQ(refusal([&] {
+              refuseInputAsOutput("--out", layout.at("other.txt"), {layout.at("missing.txt")});
+            }),
+            "");
   for (const char* device : {"/dev/null", "/dev/stdout"}) {
     SCOPED_TRACE(device);
     EXPECT_EQ(refusal([&] { refuseInputAsOutput("--html", device, {device}); }), "");

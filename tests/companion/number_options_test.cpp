@@ -2,14 +2,14 @@
 // 0 is no octal: 010 is ten, 09 is nine), one message naming the option for
 // any other text, and an empty entry of a list refused instead of skipped.
 
+#include "companion/number_options.h"
+
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "companion/number_options.h"
 
 namespace {
 
@@ -93,8 +93,9 @@ TEST(NumberOptions, AreReadOnceAsDecimal) {
 
 TEST(NumberOptions, RefuseOtherTextNamingTheOption) {
   const Case cases[] = {
-      {{"--seed", "4294967296"}, "--seed: '4294967296' is no seed (a whole number from 0 to "
-                                 "4294967295)"},
+      {{"--seed", "4294967296"},
+       "--seed: '4294967296' is no seed (a whole number from 0 to "
+       "4294967295)"},
       {{"--seed", "0x10"}, "--seed: '0x10' is no seed (a whole number from 0 to 4294967295)"},
       {{"--seed", "-1"}, "--seed: '-1' is no seed (a whole number from 0 to 4294967295)"},
       {{"--seed", "+1"}, "--seed: '+1' is no seed (a whole number from 0 to 4294967295)"},
@@ -111,14 +112,16 @@ TEST(NumberOptions, RefuseOtherTextNamingTheOption) {
        "--entries: '1,2,' has an empty entry (entries are separated by single commas)"},
       {{"--entries", ",1,2"},
        "--entries: ',1,2' has an empty entry (entries are separated by single commas)"},
-      {{"--entries", ""}, "--entries: '' has an empty entry (entries are separated by single "
-                          "commas)"},
+      {{"--entries", ""},
+       "--entries: '' has an empty entry (entries are separated by single "
+       "commas)"},
       {{"--entries", "1,0"}, "--entries: '0' is no roster entry (entries are counted from 1)"},
       {{"--entries", "1,2.5"}, "--entries: '2.5' is no roster entry (entries are counted from 1)"},
       {{"--entries", "1,-2"}, "--entries: '-2' is no roster entry (entries are counted from 1)"},
       {{"--pair", "1,,2"},
        "--pair: '1,,2' has an empty entry (entries are separated by single commas)"},
-      {{"--pair", "1,"}, "--pair: '1,' has an empty entry (entries are separated by single commas)"},
+      {{"--pair", "1,"},
+       "--pair: '1,' has an empty entry (entries are separated by single commas)"},
       {{"--pair", "1"}, "--pair: '1' is not 2 roster entries separated by commas"},
       {{"--pair", "1,2,3"}, "--pair: '1,2,3' is not 2 roster entries separated by commas"},
       {{"--shard", "0/3"}, "--shard: '0/3' is not K/N with 1 <= K <= N <= 1000000"},

@@ -1,11 +1,12 @@
 // Threads that cannot all start: the ones that did are stopped and joined,
 // and the error says how many of how many started.
 
+#include "companion/worker_threads.h"
+
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <thread>
 
 #include "companion/thread_count.h"
-#include "companion/worker_threads.h"
 #include "companion_support.h"
 #include "test_support.h"
 
