@@ -15,8 +15,9 @@ inline constexpr const char* kRosterFile = "chara.txt";
 inline constexpr const char* kLogFile = "resultia.txt";
 
 // The catalogue (costs compiled) and the roster of a run, with the bytes
-// of Skills.xml and chara.txt they were read from: each file is read once,
-// so a file changed during a run cannot be told apart from what was played.
+// of Skills.xml and chara.txt they were parsed from. Each file is read
+// once: what a caller says of the files (their digests) is of the bytes
+// that were played, even when a file changes or goes during the run.
 struct RunFiles {
   std::unique_ptr<Catalogue> catalogue;
   Roster roster;
