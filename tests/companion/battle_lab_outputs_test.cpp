@@ -88,6 +88,20 @@ TEST(BattleLabOutputs, AnInputAsOutputIsRefusedBeforeAnyWork) {
   }
 }
 
+// replay writes resultia.txt of its folder when no --out is given; that
+// too is refused when it is an input.
+TEST(BattleLabOutputs, TheLogOfTheFolderIsRefusedWhenItIsAnInput) {
+  const Workshop shop;
+  std::filesystem::create_symlink("chara.txt", shop.folder.file("resultia.txt"));
+  const std::string roster = readFile(shop.folder.file("chara.txt"));
+  TempDir elsewhere;
+  const ProgramRun run = runLab("replay --folder '" + shop.path() + "'", elsewhere.path().string());
+  expectOneLine(run, shop.path() + "/resultia.txt: is the same file as the input " + shop.path() +
+                         "/chara.txt (the output would replace it)");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(readFile(shop.folder.file("chara.txt")), roster);
+}
+
 TEST(BattleLabOutputs, AnOutputThatCannotBeWrittenIsRefusedBeforeAnyWork) {
   const Workshop shop;
   struct Bad {
