@@ -18,13 +18,14 @@ bool loadRunFiles(const std::string& folder, RunFiles& files) {
   files.catalogue = std::make_unique<Catalogue>();
   setSkillDefaults(*files.catalogue);
   std::string error;
-  if (!loadSkills(runFilePath(folder, kCatalogueFile), kCatalogueFile, *files.catalogue, error)) {
+  if (!loadSkills(runFilePath(folder, kCatalogueFile), kCatalogueFile, *files.catalogue, error,
+                  files.catalogueBytes)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
   compileCosts(*files.catalogue);
 
-  switch (loadRoster(runFilePath(folder, kRosterFile), files.roster, error)) {
+  switch (loadRoster(runFilePath(folder, kRosterFile), files.roster, error, files.rosterBytes)) {
     case RosterStatus::Loaded:
       return true;
     case RosterStatus::NotFound:

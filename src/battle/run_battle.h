@@ -14,10 +14,15 @@ inline constexpr const char* kCatalogueFile = "Skills.xml";
 inline constexpr const char* kRosterFile = "chara.txt";
 inline constexpr const char* kLogFile = "resultia.txt";
 
-// The catalogue (costs compiled) and the roster of a run.
+// The catalogue (costs compiled) and the roster of a run, with the bytes
+// of Skills.xml and chara.txt they were parsed from. Each file is read
+// once: what a caller says of the files (their digests) is of the bytes
+// that were played, even when a file changes or goes during the run.
 struct RunFiles {
   std::unique_ptr<Catalogue> catalogue;
   Roster roster;
+  std::string catalogueBytes;
+  std::string rosterBytes;
 };
 
 // Reads Skills.xml and chara.txt in folder as the program does, with its

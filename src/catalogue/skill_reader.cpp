@@ -184,8 +184,7 @@ std::string fileProblem(const FileReadResult& read) {
 }
 
 bool readFile(const std::string& path, const std::string& displayName, Catalogue& catalogue,
-              ReadingObserver* observer, std::string& error) {
-  std::string bytes;
+              ReadingObserver* observer, std::string& error, std::string& bytes) {
   const std::string problem = fileProblem(readWholeFile(path, kMaxInputFileBytes, bytes));
   if (!problem.empty()) return refuse(displayName, problem, observer, error);
   return readFromMemory(bytes.data(), bytes.size(), displayName, catalogue, observer, error);
@@ -200,16 +199,24 @@ bool loadSkillsFromMemory(const char* data, size_t size, const std::string& disp
 
 bool loadSkills(const std::string& path, const std::string& displayName, Catalogue& catalogue,
                 std::string& error) {
-  return readFile(path, displayName, catalogue, nullptr, error);
+  std::string bytes;
+  return readFile(path, displayName, catalogue, nullptr, error, bytes);
+}
+
+bool loadSkills(const std::string& path, const std::string& displayName, Catalogue& catalogue,
+                std::string& error, std::string& bytes) {
+  return readFile(path, displayName, catalogue, nullptr, error, bytes);
 }
 
 bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error) {
-  return readFile(path, path, catalogue, nullptr, error);
+  std::string bytes;
+  return readFile(path, path, catalogue, nullptr, error, bytes);
 }
 
 void inspectSkills(const std::string& path, Catalogue& catalogue, ReadingObserver& observer) {
   std::string error;
-  readFile(path, path, catalogue, &observer, error);
+  std::string bytes;
+  readFile(path, path, catalogue, &observer, error, bytes);
 }
 
 void inspectSkillsInMemory(const char* data, size_t size, const std::string& displayName,

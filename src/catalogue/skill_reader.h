@@ -26,6 +26,11 @@ bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& erro
 bool loadSkills(const std::string& path, const std::string& displayName, Catalogue& catalogue,
                 std::string& error);
 
+// The same, leaving in bytes what was read of the file and parsed (empty
+// when it could not be read whole).
+bool loadSkills(const std::string& path, const std::string& displayName, Catalogue& catalogue,
+                std::string& error, std::string& bytes);
+
 // The same on bytes already in memory; displayName names them in messages.
 bool loadSkillsFromMemory(const char* data, size_t size, const std::string& displayName,
                           Catalogue& catalogue, std::string& error);

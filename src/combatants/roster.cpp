@@ -289,9 +289,14 @@ RosterStatus parseRoster(const char* data, size_t size, const std::string& displ
 }
 
 RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& error) {
+  std::string text;
+  return loadRoster(path, roster, error, text);
+}
+
+RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& error,
+                        std::string& text) {
   roster.clear();
   error.clear();
-  std::string text;
   const RosterStatus status = readRosterFile(path, text, error);
   if (status != RosterStatus::Loaded) return status;
   return parseRoster(text.data(), text.size(), displayNameOf(path), roster, error);

@@ -45,6 +45,11 @@ enum class RosterStatus { Loaded, NotFound, Malformed };
 // anything but Loaded the roster is left empty.
 RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& error);
 
+// The same, leaving in text what was read of the file and parsed (empty
+// when it could not be read whole).
+RosterStatus loadRoster(const std::string& path, Roster& roster, std::string& error,
+                        std::string& text);
+
 // The same on text already in memory; displayName names it in messages.
 RosterStatus parseRoster(const char* data, size_t size, const std::string& displayName,
                          Roster& roster, std::string& error);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "companion/file_options.h"
 #include "companion/input_check.h"
 #include "companion/standard_output.h"
 
@@ -38,6 +39,7 @@ void addCheckCommand(CLI::App& app) {
       "check", "Report every error and likely mistake in a folder's Skills.xml and chara.txt");
   check->add_option("--folder,-f", options->folder, "the folder of the two files")
       ->capture_default_str()
+      ->check(fileName())
       ->type_name("DIR");
   check->add_flag("--strict", options->strict, "exit with status 1 on warnings too");
   check->callback([options] { runCheck(*options); });

@@ -2,10 +2,7 @@
 
 #include <nettle/sha2.h>
 
-#include <cstring>
-#include <stdexcept>
-
-#include "catalogue/whole_file.h"
+#include <cstdint>
 
 std::string sha256Hex(std::string_view bytes) {
   sha256_ctx context;
@@ -20,16 +17,4 @@ std::string sha256Hex(std::string_view bytes) {
     hex += kHex[byte & 0xF];
   }
   return hex;
-}
-
-std::string fileSha256(const std::string& path) {
-  std::string bytes;
-  const FileReadResult read = readWholeFile(path, kMaxInputFileBytes, bytes);
-  if (read.status != FileReadStatus::Read) {
-    throw std::runtime_error(path + ": cannot be read for its digest" +
-                             (read.errorNumber != 0
-                                  ? std::string(": ") + std::strerror(read.errorNumber)
-                                  : std::string()));
-  }
-  return sha256Hex(bytes);
 }

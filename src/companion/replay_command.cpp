@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/run_battle.h"
+#include "companion/file_options.h"
 #include "companion/number_options.h"
 
 namespace {
@@ -18,6 +19,15 @@ struct ReplayOptions {
 };
 
 void runReplay(const ReplayOptions& options) {
+  const std::vector<std::string> inputs = {runFilePath(options.folder, kCatalogueFile),
+                                           runFilePath(options.folder, kRosterFile)};
+  // The log in the folder is the program's own: whether it can be written is
+  // said as the program says it, once the inputs are read.
+  if (options.out.empty()) {
+    refuseInputAsOutput("", runFilePath(options.folder, kLogFile), inputs);
+  } else {
+    checkOutput("--out", options.out, inputs);
+  }
   RunSetup setup;
   setup.folder = options.folder;
   setup.logPath = options.out;
@@ -37,19 +47,15 @@ void addReplayCommand(CLI::App& app) {
       "replay", "Play the match skill-battle plays in a folder when the clock reads a given seed");
   replay->add_option("--folder", options->folder, "the folder of Skills.xml and chara.txt")
       ->capture_default_str()
+      ->check(fileName())
       ->type_name("DIR");
-  replay->add_option("--seed", options->seed, "the clock's reading (default: the clock now)")
-      ->check(seedNumber())
-      ->type_name("N");
-  replay
-      ->add_option("--pair", options->pair,
+  addSeedOption(*replay, options->seed, "the clock's reading (default: the clock now)");
+  addEntriesOption(*replay, "--pair", options->pair, 2,
                    "roster entries I and J (from 1, in file order; I plays first) instead of "
                    "the first two")
-      ->delimiter(',')
-      ->expected(2)
-      ->check(entryNumber())
       ->type_name("I,J");
   replay->add_option("--out", options->out, "write the log to FILE instead of DIR/resultia.txt")
+      ->check(fileName())
       ->type_name("FILE");
   replay->callback([options] { runReplay(*options); });
 }

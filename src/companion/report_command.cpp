@@ -4,6 +4,7 @@
 #include <string>
 
 #include "companion/atomic_file.h"
+#include "companion/file_options.h"
 #include "companion/tournament_page.h"
 #include "companion/tournament_reader.h"
 
@@ -15,6 +16,7 @@ struct ReportOptions {
 };
 
 void runReport(const ReportOptions& options) {
+  checkOutput("--html", options.html, {options.json});
   const Tournament tournament = readTournament(options.json);
   writeFileAtomically(options.html, renderTournamentPage(tournament, options.json));
 }
@@ -27,7 +29,11 @@ void addReportCommand(CLI::App& app) {
       app.add_subcommand("report", "Turn a tournament's JSON into one self-contained HTML page");
   report->add_option("TOURNAMENT", options->json, "the JSON of a tournament or a merge")
       ->required()
+      ->check(fileName())
       ->type_name("TOURNAMENT.json");
-  report->add_option("--html", options->html, "the page to write")->required()->type_name("FILE");
+  report->add_option("--html", options->html, "the page to write")
+      ->required()
+      ->check(fileName())
+      ->type_name("FILE");
   report->callback([options] { runReport(*options); });
 }

@@ -9,11 +9,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "companion/file_options.h"
 #include "companion/log_seed.h"
 #include "companion/number_options.h"
 #include "companion/progress_line.h"
 #include "companion/standard_output.h"
 #include "companion/thread_count.h"
+#include "companion/worker_threads.h"
 
 namespace {
 
@@ -42,7 +44,12 @@ void runSeed(const SeedOptions& options) {
   if (showsProgress(options.quiet)) {
     watch.progress = [line = progressLine("seeds")](uint64_t tried) { line(tried, kSeedCount); };
   }
-  const LogSeeds found = findLogSeeds(log, status.st_mtime, jobs, watch);
+  LogSeeds found;
+  try {
+    found = findLogSeeds(log, status.st_mtime, jobs, watch);
+  } catch (const ThreadsNotStarted& e) {
+    throw std::runtime_error(jobsNotStarted(e));
+  }
   if (found.noPanels) {
     writeStdout(options.log + " shows no panels: every seed fits\n");
     return;
@@ -64,11 +71,9 @@ void addSeedCommand(CLI::App& app) {
       app.add_subcommand("seed", "Find the seeds whose panels give a battle log's opening grids");
   seed->add_option("LOG", options->log, "the battle log (as skill-battle writes it)")
       ->required()
+      ->check(fileName())
       ->type_name("LOG");
-  seed->add_option("--jobs,-j", options->jobs, "threads for the search of the whole range")
-      ->default_str("every core")
-      ->check(countNumber("thread count", 1, kMaxJobs))
-      ->type_name("J");
+  addJobsOption(*seed, options->jobs, "threads for the search of the whole range");
   seed->add_flag("--quiet,-q", options->quiet, "no notice or progress on standard error");
   seed->callback([options] { runSeed(*options); });
 }

@@ -10,6 +10,7 @@
 #include "catalogue/elements.h"
 #include "combatants/panel_generator.h"
 #include "companion/thread_count.h"
+#include "companion/worker_threads.h"
 
 namespace {
 
@@ -167,17 +168,8 @@ std::vector<uint32_t> fittingSeeds(std::span<const int8_t> codes, unsigned threa
     }
   };
 
-  std::vector<std::thread> pool;
-  const unsigned count = std::clamp(threads, 1u, kMaxJobs);
-  pool.reserve(count);
-  try {
-    for (unsigned t = 0; t < count; ++t) pool.emplace_back(work);
-  } catch (...) {
-    // A thread that cannot start stops the others before they are joined.
-    nextChunk.store(end);
-    for (std::thread& thread : pool) thread.join();
-    throw;
-  }
+  std::vector<std::thread> pool = startThreads(
+      std::clamp(threads, 1u, kMaxJobs), [&](unsigned) { work(); }, [&] { nextChunk.store(end); });
   if (progress) {
     while (tried.load() < total) {
       std::this_thread::sleep_for(kProgressInterval);

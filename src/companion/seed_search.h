@@ -29,7 +29,7 @@ using SearchProgress = std::function<void(uint64_t tried)>;
 // fits codes, ascending, tried on threads threads (at least one, at most
 // kMaxJobs), a chunk of seeds at a time. progress, when given, is called
 // from the calling thread about once a second while the search runs. A
-// thread that cannot start ends the search with its std::system_error.
+// thread that cannot start ends the search with ThreadsNotStarted.
 std::vector<uint32_t> fittingSeeds(std::span<const int8_t> codes, unsigned threads,
                                    const SearchProgress& progress = {}, uint32_t first = 0,
                                    uint32_t last = UINT32_MAX);

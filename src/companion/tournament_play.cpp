@@ -13,6 +13,7 @@
 #include "battle/match.h"
 #include "combatants/battle_log.h"
 #include "companion/shift_jis_decoder.h"
+#include "companion/worker_threads.h"
 
 namespace {
 
@@ -204,16 +205,9 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
     finishedOne.notify_one();
   };
 
-  std::vector<std::thread> threads;
-  threads.reserve(jobs);
-  try {
-    for (Accumulator& own : accumulators) threads.emplace_back(work, std::ref(own));
-  } catch (...) {
-    // A thread that cannot start stops the others before they are joined.
-    next.store(total, std::memory_order_relaxed);
-    for (std::thread& thread : threads) thread.join();
-    throw;
-  }
+  std::vector<std::thread> threads = startThreads(
+      jobs, [&](unsigned t) { work(accumulators[t]); },
+      [&] { next.store(total, std::memory_order_relaxed); });
   {
     std::unique_lock<std::mutex> lock(mutex);
     while (!finishedOne.wait_for(lock, kProgressInterval, [&] { return finished == jobs; })) {

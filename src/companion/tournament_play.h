@@ -44,6 +44,7 @@ using TournamentProgress = std::function<void(uint64_t done, uint64_t total)>;
 // figures are sums of whole numbers, so they are the same for any number of
 // jobs, any chunk size and any order in which the threads finish. The
 // digests are left empty for the caller, who knows the files. Throws
-// std::runtime_error for a plan that does not fit the roster.
+// std::runtime_error for a plan that does not fit the roster, and
+// ThreadsNotStarted when the threads cannot all start.
 Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
                           const TournamentPlan& plan, const TournamentProgress& progress = {});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "companion/atomic_file.h"
+#include "companion/file_options.h"
 #include "companion/log_reader.h"
 #include "companion/log_text.h"
 #include "companion/match_page.h"
@@ -21,6 +22,7 @@ struct ViewOptions {
 };
 
 void runView(const ViewOptions& options) {
+  if (!options.html.empty()) checkOutput("--html", options.html, {options.log});
   const MatchLog log = readMatchLog(options.log);
   try {
     if (options.turn) requireTurn(log, *options.turn);
@@ -42,13 +44,13 @@ void addViewCommand(CLI::App& app) {
       "view", "Show a battle log: as UTF-8 text on standard output, or as one HTML page");
   view->add_option("LOG", options->log, "the battle log (Shift_JIS, as the programs write it)")
       ->capture_default_str()
+      ->check(fileName())
       ->type_name("LOG");
-  view->add_option("--turn", options->turn,
-                   "only this turn (with --html: the turn chosen when the page opens)")
-      ->check(turnNumber())
-      ->type_name("N");
+  addTurnOption(*view, options->turn,
+                "only this turn (with --html: the turn chosen when the page opens)");
   view->add_option("--html", options->html,
                    "write one self-contained HTML page to FILE instead of text")
+      ->check(fileName())
       ->type_name("FILE");
   view->callback([options] { runView(*options); });
 }

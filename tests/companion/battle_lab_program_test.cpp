@@ -170,7 +170,8 @@ TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
       {"seed '" + golden("match-1") + "' --jobs 1025",
        "battle-lab: --jobs: '1025' is no thread count (a whole number from 1 to 1024)"},
       {"view '" + golden("match-1") + "' --html /nonexistent/page.html",
-       "/nonexistent/page.html: cannot write: cannot create the file"},
+       "--html /nonexistent/page.html: cannot be written: its folder /nonexistent: No such file "
+       "or directory"},
       {"report '" + fixture + "'", "battle-lab: --html is required"},
       {"report '" + folder.file("empty.json") + "' --html '" + folder.file("t.html") + "'",
        folder.file("empty.json") + ": line 1: not valid JSON: "},
@@ -187,6 +188,54 @@ TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.file("t.html")));
+}
+
+// Numbers are decimal however they are written: 010 is ten, 09 nine.
+TEST_F(BattleLab, NumbersAreReadAsDecimal) {
+  TempDir folder;
+  test_support::placeExamples(folder);
+  const ProgramRun tournament =
+      runLab("tournament --seed 010 --matches 09 --shard 010/010 --jobs 02", folder.path());
+  EXPECT_EQ(tournament.status, 0) << tournament.err;
+  EXPECT_EQ(tournament.out.rfind("seed 10, 9 matches per pair, 0 played, shard 10/10\n", 0), 0u)
+      << tournament.out;
+
+  ASSERT_EQ(runLab("replay --seed 010 --pair 02,01 --out zeros.txt", folder.path()).status, 0);
+  ASSERT_EQ(runLab("replay --seed 10 --pair 2,1 --out plain.txt", folder.path()).status, 0);
+  EXPECT_EQ(readFile(folder.file("zeros.txt")), readFile(folder.file("plain.txt")));
+
+  const ProgramRun turn = runLab("view '" + golden("match-1") + "' --turn 011");
+  EXPECT_EQ(turn.status, 0) << turn.err;
+  EXPECT_EQ(turn.out, turnText(readMatchLog(golden("match-1")), 11));
+}
+
+// In an address space with room for only some of the threads' stacks, the
+// tournament and the seed search say the same: --jobs, and how many of the
+// threads started. The log's time is far from its seed, so the seed search
+// starts threads for the whole range.
+TEST_F(BattleLab, ThreadsThatCannotStartAreNamedWithJobs) {
+  if (companion_support::kAddressSpaceIsShadowed) GTEST_SKIP() << "sanitizer build";
+  TempDir folder;
+  test_support::placeExamples(folder);
+  ASSERT_EQ(runLab("replay --seed 5 --out log.txt", folder.path()).status, 0);
+  const std::string lab = std::string("'") + BATTLE_LAB_PROGRAM + "' ";
+  for (const char* arguments : {"tournament --seed 1 --matches 10000 --jobs 1024 --quiet",
+                                "seed log.txt --jobs 1024 --quiet"}) {
+    SCOPED_TRACE(arguments);
+    int status = -1;
+    const std::string err = capture(
+        "cd '" + folder.path().string() + "' && ulimit -v 1048576 && " + lab + arguments + " 2>&1",
+        status);
+    EXPECT_EQ(status, 1);
+    const std::string start = "--jobs: only ";
+    const std::string end = " of 1024 threads could start: Resource temporarily unavailable\n";
+    ASSERT_GT(err.size(), start.size() + end.size()) << err;
+    EXPECT_EQ(err.substr(0, start.size()), start) << err;
+    EXPECT_EQ(err.substr(err.size() - end.size()), end) << err;
+    const std::string started = err.substr(start.size(), err.size() - start.size() - end.size());
+    ASSERT_EQ(started.find_first_not_of("0123456789"), std::string::npos) << err;
+    EXPECT_LT(std::stoul(started), 1024u);
+  }
 }
 
 TEST_F(BattleLab, HelpForEachSubcommand) {

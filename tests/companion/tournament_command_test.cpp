@@ -49,6 +49,28 @@ TEST(TournamentCommand, PrintsTheTableAndWritesJsonThatReportReads) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("t.html")));
 }
 
+// The digests are of the bytes the tournament played. A file that comes
+// through a pipe (a link to standard input) can be read only once: a
+// second reading for the digest would find it empty.
+TEST(TournamentCommand, DigestsTheBytesItPlayed) {
+  for (const char* piped : {"Skills.xml", "chara.txt"}) {
+    SCOPED_TRACE(piped);
+    TempDir folder;
+    placeExamples(folder);
+    const std::string bytes = readFile(folder.file(piped));
+    std::filesystem::rename(folder.file(piped), folder.file("piped"));
+    std::filesystem::create_symlink("/dev/stdin", folder.file(piped));
+    int status = -1;
+    capture("cd '" + folder.path().string() + "' && cat piped | '" + BATTLE_LAB_PROGRAM +
+                "' tournament --seed 3 --matches 2 --json t.json",
+            status);
+    ASSERT_EQ(status, 0);
+    const Tournament t = readTournament(folder.file("t.json"));
+    EXPECT_EQ(std::string(piped) == "Skills.xml" ? t.catalogueSha256 : t.rosterSha256,
+              sha256Hex(bytes));
+  }
+}
+
 TEST(TournamentCommand, WithoutASeedTakesTheClockAndSaysWhich) {
   TempDir folder;
   placeExamples(folder);
