@@ -7,8 +7,6 @@
 #include "catalogue/catalogue_fault.h"
 #include "catalogue/reading_observer.h"
 #include "catalogue/shift_jis.h"
-#include "catalogue/xml_handler.h"
-#include "catalogue/xml_skill.h"
 
 // Reads the skill catalogue into the SkillTable, the ShortnameIndex and
 // skillCount of catalogue, which setSkillDefaults has prepared. On any fault (missing or unreadable

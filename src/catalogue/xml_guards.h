@@ -5,11 +5,11 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include "catalogue/reading_position.h"
+
 // What keeps a hostile Skills.xml from making the reader slow, large or
 // leave its own bytes: bounds on the document's shape and size, and refusal
 // of everything external.
-
-class XMLHandler;
 
 // Elements a catalogue may nest: a real one needs four or five levels (root,
 // skill, field, perhaps a special's options). Without a bound the parser's
@@ -49,12 +49,12 @@ class DocumentBounds {
 // from its own bytes only. An external DTD is refused earlier, by ParseGuard.
 class ExternalResourceRefuser final : public xercesc::EntityResolver {
  public:
-  explicit ExternalResourceRefuser(const XMLHandler& position) : position_(position) {}
+  explicit ExternalResourceRefuser(const ReadingPosition& position) : position_(position) {}
 
   xercesc::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
 
  private:
-  const XMLHandler& position_;
+  const ReadingPosition& position_;
 };
 
 // Turns the parser's fatal errors into a CatalogueFault and lets validity
@@ -63,7 +63,7 @@ class ExternalResourceRefuser final : public xercesc::EntityResolver {
 // and an internal entity longer than kMaxEntityUnits.
 class ParseGuard final : public xercesc::DefaultHandler {
  public:
-  explicit ParseGuard(const XMLHandler& position) : position_(position) {}
+  explicit ParseGuard(const ReadingPosition& position) : position_(position) {}
 
   void warning(const xercesc::SAXParseException&) override {}
   void error(const xercesc::SAXParseException&) override {}
@@ -72,5 +72,5 @@ class ParseGuard final : public xercesc::DefaultHandler {
   void internalEntityDecl(const XMLCh* name, const XMLCh* value) override;
 
  private:
-  const XMLHandler& position_;
+  const ReadingPosition& position_;
 };

@@ -56,7 +56,7 @@ void XML_Skill::failAt(const CatalogueFault& fault) const {
 bool XML_Skill::recorded(const CatalogueFault& fault) const {
   if (observer == nullptr) return false;
   // After the parse (no position) only what ends the reading is left.
-  if (position != nullptr && !position->records(fault)) return false;
+  if (position != nullptr && !position->beforeStop(fault)) return false;
   observer->fault(fault);
   return true;
 }

@@ -6,8 +6,9 @@
 
 #include "catalogue/catalogue_fault.h"
 #include "catalogue/reading_observer.h"
+#include "catalogue/reading_position.h"
 #include "catalogue/skill_table.h"
-#include "catalogue/xml_handler.h"
+#include "catalogue/xml_proc.h"
 
 // Knows the vocabulary of Skills.xml (the rows of kSkillFields) and stores
 // each text into the right field of the right record. A start tag of a field
@@ -51,8 +52,8 @@ class XML_Skill final : public XMLPROC {
   int32_t optionIndex = -1;
   int32_t specialIndex = -1;
 
-  // Where messages take the line of a skill's start tag from; may stay null.
-  const XMLHandler* position = nullptr;
+  // Where messages take their positions from (the parse's); may stay null.
+  const ReadingPosition* position = nullptr;
 
   // A checking read's; null when the first fault ends the reading.
   ReadingObserver* observer = nullptr;
