@@ -73,3 +73,11 @@ void ParseGuard::internalEntityDecl(const XMLCh* name, const XMLCh* value) {
              position_);
   }
 }
+
+void ParseGuard::comment(const XMLCh* chars, const XMLSize_t length) {
+  (void)chars;
+  (void)length;
+  position_.noteMarkup();
+}
+
+void ParseGuard::endCDATA() { position_.noteMarkup(); }

@@ -8,6 +8,13 @@
 
 using xercesc::XMLString;
 
+void XMLHandler::placeInText(CatalogueFault& fault) const {
+  if (fault.line != 0) return;
+  const DocumentPlace at = position.faultPlace(position.textStart());
+  fault.line = at.line;
+  fault.column = at.column;
+}
+
 bool XMLHandler::records(const CatalogueFault& fault) const {
   return observer != nullptr && position.beforeStop(fault);
 }
@@ -26,7 +33,7 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
                               const xercesc::Attributes& attrs) {
   (void)uri;
   (void)qname;
-  position.noteEvent();
+  position.noteMarkup();
   std::unique_ptr<char[]> name;
   try {
     bounds.enterElement();
@@ -57,7 +64,7 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
 void XMLHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
   (void)uri;
   (void)qname;
-  position.noteEvent();
+  position.noteMarkup();
   bounds.leaveElement();
   try {
     std::unique_ptr<char[]> name;
@@ -76,7 +83,7 @@ void XMLHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLC
 }
 
 void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
-  position.noteEvent();
+  position.noteText();
   try {
     bounds.addText(length);
     // The parser's buffer holds no NUL (XML text cannot), so copying length
@@ -89,7 +96,7 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
     try {
       text.reset(toShiftJis(transcoder, copy.data()));
     } catch (CatalogueFault& fault) {
-      position.addTo(fault);
+      placeInText(fault);
       if (!records(fault)) throw;
       // The text is left out, as if the element had none.
       handler->onLeftOut();
@@ -98,18 +105,24 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
     }
     handler->onText(text.get());
   } catch (CatalogueFault& fault) {
-    position.addTo(fault);
+    placeInText(fault);
     throw;
   }
 }
 
 void XMLHandler::ignorableWhitespace(const XMLCh* chars, const XMLSize_t length) {
   (void)chars;
-  position.noteEvent();
+  position.noteText();
   try {
     bounds.addText(length);
   } catch (CatalogueFault& fault) {
-    position.addTo(fault);
+    placeInText(fault);
     throw;
   }
+}
+
+void XMLHandler::processingInstruction(const XMLCh* target, const XMLCh* data) {
+  (void)target;
+  (void)data;
+  position.noteMarkup();
 }

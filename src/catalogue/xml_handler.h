@@ -16,7 +16,8 @@
 // forwards them to an XMLPROC. It keeps the document within DocumentBounds,
 // counting before it converts anything. Each event is noted in the parse's
 // ReadingPosition; a CatalogueFault without a position that is thrown while
-// it forwards leaves it with the event's line and column. With an
+// it forwards leaves it with the place of the text it is about (where the
+// text starts) or else of the event (just after a tag). With an
 // observer, a character without a Shift_JIS form is recorded there and its
 // text or name left out, and attributes are reported.
 class XMLHandler : public xercesc::DefaultHandler {
@@ -30,6 +31,8 @@ class XMLHandler : public xercesc::DefaultHandler {
                     const xercesc::Attributes& attrs) override;
   // White space a grammar calls ignorable is not forwarded, only counted.
   void ignorableWhitespace(const XMLCh* chars, const XMLSize_t length) override;
+  // Noted only: the text after it starts a new text.
+  void processingInstruction(const XMLCh* target, const XMLCh* data) override;
   void setDocumentLocator(const xercesc::Locator* locator) override;
 
   XMLPROC* handler;
@@ -42,6 +45,7 @@ class XMLHandler : public xercesc::DefaultHandler {
   bool records(const CatalogueFault& fault) const;
 
  private:
+  void placeInText(CatalogueFault& fault) const;
   void reportAttributes(const xercesc::Attributes& attrs) const;
 
   DocumentBounds bounds;

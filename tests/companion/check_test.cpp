@@ -271,15 +271,15 @@ const CheckCase kFaultCases[] = {
      {
          "Skills.xml:3:7: error: element 'name' before the first 'skill' element: it belongs to no "
          "skill",
-         "Skills.xml:4:83: error: skill 1: a third 'cost' text (a skill holds at most 2 cost "
+         "Skills.xml:4:82: error: skill 1: a third 'cost' text (a skill holds at most 2 cost "
          "strings)",
          "Skills.xml:5:79: error: skill 2: a second 'special' (a skill holds one special)",
-         "Skills.xml:6:138: error: skill 3: the text of 'name' is 100 bytes in Shift_JIS (a text "
+         "Skills.xml:6:38: error: skill 3: the text of 'name' is 100 bytes in Shift_JIS (a text "
          "holds at most 99 bytes)",
-         "Skills.xml:7:21: error: skill 4: the shortname is 4 bytes in Shift_JIS; it must be "
+         "Skills.xml:7:19: error: skill 4: the shortname is 4 bytes in Shift_JIS; it must be "
          "exactly 2 bytes (one double-byte character), or the ShortnameIndex no longer lines up",
-         "Skills.xml:7:43: error: character U+00E9 has no Shift_JIS form",
-         "Skills.xml:9:8: error: skill 5 (started on line 8) has no shortname; every skill needs "
+         "Skills.xml:7:39: error: character U+00E9 has no Shift_JIS form",
+         "Skills.xml:8:8: error: skill 5 (started on line 8) has no shortname; every skill needs "
          "exactly one shortname of 2 bytes (one double-byte character), or the ShortnameIndex no "
          "longer lines up",
          "Skills.xml:9:151: error: skill 6: more than 5 'option' values for its special (a special "
