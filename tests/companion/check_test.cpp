@@ -1,7 +1,8 @@
 // battle-lab check: each warning of its table, written by the test as a
 // small Skills.xml and chara.txt and checked line by line; every rejection
 // of skill-battle's bad-input table reported as an error with the same
-// message; several faults of one file reported at once.
+// message; several faults of one file reported at once; a roster in UTF-8
+// or cut inside a character reported, a Shift_JIS one never.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
