@@ -18,9 +18,12 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "catalogue/encoding_check.h"
+#include "catalogue/reading_position.h"
 #include "catalogue/whole_file.h"
 #include "catalogue/xml_guards.h"
+#include "catalogue/xml_handler.h"
 #include "catalogue/xml_library.h"
+#include "catalogue/xml_skill.h"
 
 using xercesc::XMLPlatformUtils;
 
@@ -49,15 +52,13 @@ void parseBytes(const char* data, size_t size, const std::string& displayName,
   }
   std::unique_ptr<xercesc::SAX2XMLReader> reader(
       xercesc::XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager));
-  XMLHandler handler(&skills, transcoder.get());
+  ReadingPosition position;
+  if (invalidAt != nullptr) position.stopAt(invalidAt->line, invalidAt->column);
+  XMLHandler handler(&skills, transcoder.get(), position);
   handler.observer = skills.observer;
-  if (invalidAt != nullptr) {
-    handler.stopLine = invalidAt->line;
-    handler.stopColumn = invalidAt->column;
-  }
-  skills.position = &handler;
-  ParseGuard guard(handler);
-  ExternalResourceRefuser refuser(handler);
+  skills.position = &position;
+  ParseGuard guard(position);
+  ExternalResourceRefuser refuser(position);
   xercesc::SecurityManager security;
   security.setEntityExpansionLimit(kEntityExpansionLimit);
 
@@ -73,20 +74,20 @@ void parseBytes(const char* data, size_t size, const std::string& displayName,
                                     displayName.c_str());
   try {
     reader->parse(source);
-    handler.endParse();
+    position.endParse();
     skills.finish();
     skills.position = nullptr;
   } catch (const CatalogueFault&) {
-    handler.endParse();
+    position.endParse();
     skills.position = nullptr;
     throw;
   } catch (const xercesc::SAXParseException& e) {
     skills.position = nullptr;
     throw CatalogueFault{utf8(e.getMessage()), e.getLineNumber(), e.getColumnNumber()};
   } catch (const xercesc::XMLException& e) {
-    handler.endParse();
+    position.endParse();
     skills.position = nullptr;
-    throw CatalogueFault{utf8(e.getMessage()), handler.line(), 0};
+    throw CatalogueFault{utf8(e.getMessage()), position.line(), 0};
   } catch (...) {
     skills.position = nullptr;
     throw;

@@ -7,8 +7,6 @@
 #include "catalogue/catalogue_fault.h"
 #include "catalogue/reading_observer.h"
 #include "catalogue/shift_jis.h"
-#include "catalogue/xml_handler.h"
-#include "catalogue/xml_skill.h"
 
 // Reads the skill catalogue into the SkillTable, the ShortnameIndex and
 // skillCount of catalogue, which setSkillDefaults has prepared. On any fault (missing or unreadable
@@ -17,7 +15,8 @@
 // catalogue's limits or the document's bounds, anything external) returns
 // false with one message in error that names the file (path as given) and,
 // where there is one, the line: "PATH: line L, column C: what is wrong".
-// Never throws. An XmlLibrary must keep the XML library started around the
+// A fault of a text is placed where the text starts, a fault of an element
+// just after its start tag. Never throws. An XmlLibrary must keep the XML library started around the
 // call.
 bool loadSkills(const std::string& path, Catalogue& catalogue, std::string& error);
 

@@ -4,22 +4,21 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include "catalogue/catalogue_fault.h"
-#include "catalogue/xml_handler.h"
 
 namespace {
 
 // A fault where the parser stands.
-[[noreturn]] void failHere(const std::string& what, const XMLHandler& position) {
+[[noreturn]] void failHere(const std::string& what, const ReadingPosition& position) {
   CatalogueFault fault;
   fault.what = what;
-  if (position.locator != nullptr) {
-    fault.line = position.locator->getLineNumber();
-    fault.column = position.locator->getColumnNumber();
+  if (position.parsing()) {
+    fault.line = position.line();
+    fault.column = position.column();
   }
   throw fault;
 }
 
-[[noreturn]] void refuse(const std::string& what, const XMLHandler& position) {
+[[noreturn]] void refuse(const std::string& what, const ReadingPosition& position) {
   failHere(what + " (the catalogue may not refer to other files or URLs)", position);
 }
 
@@ -74,3 +73,11 @@ void ParseGuard::internalEntityDecl(const XMLCh* name, const XMLCh* value) {
              position_);
   }
 }
+
+void ParseGuard::comment(const XMLCh* chars, const XMLSize_t length) {
+  (void)chars;
+  (void)length;
+  position_.noteMarkup();
+}
+
+void ParseGuard::endCDATA() { position_.noteMarkup(); }

@@ -5,11 +5,11 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
+#include "catalogue/reading_position.h"
+
 // What keeps a hostile Skills.xml from making the reader slow, large or
 // leave its own bytes: bounds on the document's shape and size, and refusal
 // of everything external.
-
-class XMLHandler;
 
 // Elements a catalogue may nest: a real one needs four or five levels (root,
 // skill, field, perhaps a special's options). Without a bound the parser's
@@ -49,28 +49,34 @@ class DocumentBounds {
 // from its own bytes only. An external DTD is refused earlier, by ParseGuard.
 class ExternalResourceRefuser final : public xercesc::EntityResolver {
  public:
-  explicit ExternalResourceRefuser(const XMLHandler& position) : position_(position) {}
+  explicit ExternalResourceRefuser(const ReadingPosition& position) : position_(position) {}
 
   xercesc::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
 
  private:
-  const XMLHandler& position_;
+  const ReadingPosition& position_;
 };
 
 // Turns the parser's fatal errors into a CatalogueFault and lets validity
 // errors and warnings pass (SAX2 validates by default; a catalogue has no
 // grammar). Also rejects a document type declaration with an external DTD
-// and an internal entity longer than kMaxEntityUnits.
+// and an internal entity longer than kMaxEntityUnits. As the parse's
+// lexical handler it notes comments and the ends of CDATA sections in the
+// position: a text after one starts there.
 class ParseGuard final : public xercesc::DefaultHandler {
  public:
-  explicit ParseGuard(const XMLHandler& position) : position_(position) {}
+  explicit ParseGuard(ReadingPosition& position) : position_(position) {}
 
   void warning(const xercesc::SAXParseException&) override {}
   void error(const xercesc::SAXParseException&) override {}
   void fatalError(const xercesc::SAXParseException& e) override;
   void startDTD(const XMLCh* name, const XMLCh* publicId, const XMLCh* systemId) override;
   void internalEntityDecl(const XMLCh* name, const XMLCh* value) override;
+  void comment(const XMLCh* chars, const XMLSize_t length) override;
+  // The parser tells of a CDATA section's start only after its end, so the
+  // start is not noted: a text in it starts where the section does.
+  void endCDATA() override;
 
  private:
-  const XMLHandler& position_;
+  ReadingPosition& position_;
 };

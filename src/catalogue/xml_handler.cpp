@@ -8,51 +8,44 @@
 
 using xercesc::XMLString;
 
-void XMLHandler::notePosition() {
-  if (locator != nullptr) {
-    lastLine = locator->getLineNumber();
-    lastColumn = locator->getColumnNumber();
-  }
-}
-
-void XMLHandler::addPosition(CatalogueFault& fault) const {
-  if (fault.line == 0) {
-    fault.line = lastLine;
-    fault.column = lastColumn;
-  }
+void XMLHandler::placeInText(CatalogueFault& fault) const {
+  if (fault.line != 0) return;
+  const DocumentPlace at = position.faultPlace(position.textStart());
+  fault.line = at.line;
+  fault.column = at.column;
 }
 
 bool XMLHandler::records(const CatalogueFault& fault) const {
-  if (observer == nullptr) return false;
-  if (stopLine == 0) return true;
-  return fault.line < stopLine || (fault.line == stopLine && fault.column < stopColumn);
+  return observer != nullptr && position.beforeStop(fault);
 }
 
 void XMLHandler::reportAttributes(const xercesc::Attributes& attrs) const {
   for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-    observer->attribute(utf8(attrs.getQName(i)).c_str(), lastLine, lastColumn);
+    observer->attribute(utf8(attrs.getQName(i)).c_str(), position.line(), position.column());
   }
 }
 
-void XMLHandler::setDocumentLocator(const xercesc::Locator* locator) { this->locator = locator; }
+void XMLHandler::setDocumentLocator(const xercesc::Locator* locator) {
+  position.setLocator(locator);
+}
 
 void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname,
                               const xercesc::Attributes& attrs) {
   (void)uri;
   (void)qname;
-  notePosition();
+  position.noteMarkup();
   std::unique_ptr<char[]> name;
   try {
     bounds.enterElement();
   } catch (CatalogueFault& fault) {
-    addPosition(fault);
+    position.addTo(fault);
     throw;
   }
   try {
     name.reset(toShiftJis(transcoder, localname));
   } catch (CatalogueFault& fault) {
     fault.what += " (in an element name)";
-    addPosition(fault);
+    position.addTo(fault);
     if (!records(fault)) throw;
     // A name that cannot be written names no field.
     handler->onLeftOut();
@@ -63,7 +56,7 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
   try {
     handler->onStart(name.get());
   } catch (CatalogueFault& fault) {
-    addPosition(fault);
+    position.addTo(fault);
     throw;
   }
 }
@@ -71,7 +64,7 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
 void XMLHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
   (void)uri;
   (void)qname;
-  notePosition();
+  position.noteMarkup();
   bounds.leaveElement();
   try {
     std::unique_ptr<char[]> name;
@@ -84,13 +77,13 @@ void XMLHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLC
     }
     handler->onEnd(name.get());
   } catch (CatalogueFault& fault) {
-    addPosition(fault);
+    position.addTo(fault);
     throw;
   }
 }
 
 void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
-  notePosition();
+  position.noteText();
   try {
     bounds.addText(length);
     // The parser's buffer holds no NUL (XML text cannot), so copying length
@@ -103,7 +96,7 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
     try {
       text.reset(toShiftJis(transcoder, copy.data()));
     } catch (CatalogueFault& fault) {
-      addPosition(fault);
+      placeInText(fault);
       if (!records(fault)) throw;
       // The text is left out, as if the element had none.
       handler->onLeftOut();
@@ -112,18 +105,24 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
     }
     handler->onText(text.get());
   } catch (CatalogueFault& fault) {
-    addPosition(fault);
+    placeInText(fault);
     throw;
   }
 }
 
 void XMLHandler::ignorableWhitespace(const XMLCh* chars, const XMLSize_t length) {
   (void)chars;
-  notePosition();
+  position.noteText();
   try {
     bounds.addText(length);
   } catch (CatalogueFault& fault) {
-    addPosition(fault);
+    placeInText(fault);
     throw;
   }
+}
+
+void XMLHandler::processingInstruction(const XMLCh* target, const XMLCh* data) {
+  (void)target;
+  (void)data;
+  position.noteMarkup();
 }

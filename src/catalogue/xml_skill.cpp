@@ -38,15 +38,19 @@ XML_Skill::XML_Skill(SkillDef* records, char* shortnameList)
       shortnameList(shortnameList),
       shortnameListLength(strnlen(shortnameList, kShortnameIndexSize - 1)) {}
 
-uint64_t XML_Skill::currentLine() const { return position ? position->line() : 0; }
+DocumentPlace XML_Skill::tagPlace() const {
+  return position ? position->eventEnd() : DocumentPlace{};
+}
+
+DocumentPlace XML_Skill::textPlace() const {
+  return position ? position->faultPlace(position->textStart()) : DocumentPlace{};
+}
 
 std::string XML_Skill::skillLabel() const { return "skill " + std::to_string(skillIndex + 1); }
 
-// The handler adds the parser's position to a thrown fault; a recorded one
-// takes it here. Unless a checking read records it, fail does not return.
-void XML_Skill::fail(const std::string& what) const {
-  const CatalogueFault here{what, currentLine(), position ? position->column() : 0};
-  if (!recorded(here)) throw CatalogueFault{what, 0, 0};
+// Unless a checking read records it, fail does not return.
+void XML_Skill::fail(const std::string& what, DocumentPlace where) const {
+  failAt(CatalogueFault{what, where.line, where.column});
 }
 
 void XML_Skill::failAt(const CatalogueFault& fault) const {
@@ -56,22 +60,23 @@ void XML_Skill::failAt(const CatalogueFault& fault) const {
 bool XML_Skill::recorded(const CatalogueFault& fault) const {
   if (observer == nullptr) return false;
   // After the parse (no position) only what ends the reading is left.
-  if (position != nullptr && !position->records(fault)) return false;
+  if (position != nullptr && !position->beforeStop(fault)) return false;
   observer->fault(fault);
   return true;
 }
 
 void XML_Skill::see(const char* name, int32_t code) const {
   if (observer == nullptr) return;
-  observer->element(
-      ElementSeen{name, code, skillIndex, currentLine(), position ? position->column() : 0});
+  const DocumentPlace at = tagPlace();
+  observer->element(ElementSeen{name, code, skillIndex, at.line, at.column});
 }
 
 // Every skill must append exactly one two-byte shortname to the index, or
 // every later skill would be found at the wrong place. Empty when it did.
 std::string XML_Skill::shortnameProblemOfCurrentSkill() const {
   if (skillIndex < 0 || shortnamePiecesOfSkill > 0) return std::string();
-  std::string where = skillLine > 0 ? " (started on line " + std::to_string(skillLine) + ")" : "";
+  std::string where =
+      skillStart.line > 0 ? " (started on line " + std::to_string(skillStart.line) + ")" : "";
   return skillLabel() + where +
          " has no shortname; every skill needs exactly one shortname of 2 bytes "
          "(one double-byte character), or the ShortnameIndex no longer lines up";
@@ -82,15 +87,17 @@ void XML_Skill::noteOverlong(size_t length, const std::string& before, const std
   overlong.bytes = length;
   overlong.before = before;
   overlong.after = after;
-  overlong.line = currentLine();
-  overlong.column = position ? position->column() : 0;
+  // Where the text starts even when the invalid byte that ends the bytes
+  // cuts it short: a text found too long is that whatever was cut off.
+  overlong.place = position ? position->textStart() : DocumentPlace{};
 }
 
 void XML_Skill::throwOverlong(bool cutShort) {
   if (!overlong.pending) return;
   overlong.pending = false;
   const std::string bytes = (cutShort ? "at least " : "") + std::to_string(overlong.bytes);
-  failAt(CatalogueFault{overlong.before + bytes + overlong.after, overlong.line, overlong.column});
+  failAt(CatalogueFault{overlong.before + bytes + overlong.after, overlong.place.line,
+                        overlong.place.column});
 }
 
 void XML_Skill::throwTextCutShort() { throwOverlong(true); }
@@ -105,11 +112,13 @@ void XML_Skill::onStart(const char* name) {
     return;
   }
   if (sameText(name, kSkillElement)) {
+    // Found here, at the next skill, but a fault of the one before.
     const std::string problem = shortnameProblemOfCurrentSkill();
-    if (!problem.empty()) fail(problem);
+    if (!problem.empty()) fail(problem, position ? position->faultPlace(skillStart) : skillStart);
     if (skillIndex + 1 >= kMaxSkills) {
       fail("skill " + std::to_string(skillIndex + 2) + ": more than " + std::to_string(kMaxSkills) +
-           " skills (the catalogue holds at most " + std::to_string(kMaxSkills) + ")");
+               " skills (the catalogue holds at most " + std::to_string(kMaxSkills) + ")",
+           tagPlace());
       beyondLastSkill = true;
       fieldCode = kNoFieldCode;
       return;
@@ -120,7 +129,7 @@ void XML_Skill::onStart(const char* name) {
     shortnameBytesOfSkill = 0;
     shortnamePiecesOfSkill = 0;
     refusedSpecial = false;
-    skillLine = currentLine();
+    skillStart = tagPlace();
     see(name, kNoFieldCode);
     return;
   }
@@ -132,12 +141,13 @@ void XML_Skill::onStart(const char* name) {
   const SkillField& field = skillField(code);
   if (skillIndex < 0) {
     fail(std::string("element '") + field.name +
-         "' before the first 'skill' element: it belongs to no skill");
+             "' before the first 'skill' element: it belongs to no skill",
+         tagPlace());
     return;
   }
   if (field.kind == FieldKind::Special) {
     if (specialIndex + 1 >= 1) {
-      fail(skillLabel() + ": a second 'special' (a skill holds one special)");
+      fail(skillLabel() + ": a second 'special' (a skill holds one special)", tagPlace());
       refusedSpecial = true;
       fieldCode = kNoFieldCode;
       return;
@@ -150,7 +160,7 @@ void XML_Skill::onStart(const char* name) {
       return;
     }
     if (specialIndex < 0) {
-      fail(skillLabel() + ": 'option' before the first 'special' of the skill");
+      fail(skillLabel() + ": 'option' before the first 'special' of the skill", tagPlace());
       fieldCode = kNoFieldCode;
       return;
     }
@@ -158,8 +168,9 @@ void XML_Skill::onStart(const char* name) {
       // One fault for all the options beyond the last.
       if (optionIndex + 1 == kOptions) {
         fail(skillLabel() + ": more than " + std::to_string(kOptions) +
-             " 'option' values for its special (a special holds at most " +
-             std::to_string(kOptions) + ")");
+                 " 'option' values for its special (a special holds at most " +
+                 std::to_string(kOptions) + ")",
+             tagPlace());
       }
       optionIndex = kOptions;
       fieldCode = kNoFieldCode;
@@ -193,8 +204,9 @@ void XML_Skill::storeShortname(const char* text) {
   if (length > 0) {
     if (shortnamePiecesOfSkill > 0) {
       fail(skillLabel() +
-           ": a second shortname text; every skill needs exactly one shortname of 2 bytes "
-           "(one double-byte character), or the ShortnameIndex no longer lines up");
+               ": a second shortname text; every skill needs exactly one shortname of 2 bytes "
+               "(one double-byte character), or the ShortnameIndex no longer lines up",
+           textPlace());
       return;
     }
     // A refused shortname still counts as the skill's one shortname text, so
@@ -210,11 +222,11 @@ void XML_Skill::storeShortname(const char* text) {
         noteOverlong(length, before, after);
         return;
       }
-      fail(before + std::to_string(length) + after);
+      fail(before + std::to_string(length) + after, textPlace());
       return;
     }
     if (shortnameListLength + length > static_cast<size_t>(kShortnameIndexSize - 1)) {
-      fail(skillLabel() + ": the ShortnameIndex is full");
+      fail(skillLabel() + ": the ShortnameIndex is full", textPlace());
       return;
     }
   }
@@ -257,7 +269,8 @@ void XML_Skill::onText(const char* text) {
         // One fault for all the cost texts beyond the last.
         if (costIndex + 1 == kCostStrings) {
           fail(skillLabel() + ": a third 'cost' text (a skill holds at most " +
-               std::to_string(kCostStrings) + " cost strings)");
+                   std::to_string(kCostStrings) + " cost strings)",
+               textPlace());
         }
         costIndex = kCostStrings;
         break;
@@ -286,6 +299,5 @@ void XML_Skill::finish() {
   // Past the 100th skill the last one was checked at the 101st.
   if (beyondLastSkill) return;
   const std::string problem = shortnameProblemOfCurrentSkill();
-  // At the last line the parser reported, without a column.
-  if (!problem.empty()) failAt(CatalogueFault{problem, currentLine(), 0});
+  if (!problem.empty()) fail(problem, skillStart);
 }

@@ -6,8 +6,9 @@
 
 #include "catalogue/catalogue_fault.h"
 #include "catalogue/reading_observer.h"
+#include "catalogue/reading_position.h"
 #include "catalogue/skill_table.h"
-#include "catalogue/xml_handler.h"
+#include "catalogue/xml_proc.h"
 
 // Knows the vocabulary of Skills.xml (the rows of kSkillFields) and stores
 // each text into the right field of the right record. A start tag of a field
@@ -24,6 +25,11 @@
 // The parser may deliver one text in several pieces. A text found too long
 // is therefore reported when it has ended (at the next tag, or at the end
 // of the document), with the bytes of all its pieces.
+//
+// A fault of a text is given where the text starts (see ReadingPosition);
+// a fault of an element just after its start tag, where the parser tells
+// of it; a skill without a shortname at its own start tag, though it is
+// found at the next skill or at the end of the document.
 class XML_Skill final : public XMLPROC {
  public:
   XML_Skill(SkillDef* records, char* shortnameList);
@@ -51,8 +57,8 @@ class XML_Skill final : public XMLPROC {
   int32_t optionIndex = -1;
   int32_t specialIndex = -1;
 
-  // Where messages take the line of a skill's start tag from; may stay null.
-  const XMLHandler* position = nullptr;
+  // Where faults take their positions from (the parse's); may stay null.
+  const ReadingPosition* position = nullptr;
 
   // A checking read's; null when the first fault ends the reading.
   ReadingObserver* observer = nullptr;
@@ -65,8 +71,7 @@ class XML_Skill final : public XMLPROC {
     uint64_t bytes = 0;
     std::string before;
     std::string after;
-    uint64_t line = 0;
-    uint64_t column = 0;
+    DocumentPlace place;
   };
 
   std::string shortnameProblemOfCurrentSkill() const;
@@ -74,16 +79,17 @@ class XML_Skill final : public XMLPROC {
   void storeShortname(const char* text);
   void noteOverlong(size_t length, const std::string& before, const std::string& after);
   void throwOverlong(bool cutShort);
-  void fail(const std::string& what) const;
+  void fail(const std::string& what, DocumentPlace where) const;
   void failAt(const CatalogueFault& fault) const;
   bool recorded(const CatalogueFault& fault) const;
   void see(const char* name, int32_t code) const;
   std::string skillLabel() const;
-  uint64_t currentLine() const;
+  DocumentPlace tagPlace() const;
+  DocumentPlace textPlace() const;
 
   int shortnameBytesOfSkill = 0;   // bytes the current skill appended to the index
   int shortnamePiecesOfSkill = 0;  // non-empty shortname pieces of the current skill
-  uint64_t skillLine = 0;          // line of the current skill's start tag
+  DocumentPlace skillStart;        // of the current skill's start tag
   size_t shortnameListLength = 0;
   OverlongText overlong;
   bool beyondLastSkill = false;  // a checking read past the 100th skill

@@ -6,8 +6,9 @@
 #include <vector>
 
 // What battle-lab check finds in the input files: errors (what skill-battle
-// rejects) and warnings (what it accepts but is almost surely a mistake),
-// one line each, as a compiler writes them.
+// rejects, and a roster it would read in the wrong encoding) and warnings
+// (what it accepts but is almost surely a mistake), one line each, as a
+// compiler writes them.
 
 enum class Severity { Error, Warning };
 

@@ -1,17 +1,16 @@
 #include "companion/roster_check.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "catalogue/text.h"
+#include "catalogue/whole_file.h"
 #include "combatants/roster.h"
 #include "companion/catalogue_check.h"
+#include "companion/roster_encoding.h"
 
 namespace {
-
-// A byte that starts a double-byte Shift_JIS character.
-bool isLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // The offset of the first single-byte character that breaks the pairs of
 // a shortname string, or -1. Two single-byte characters side by side make
@@ -22,18 +21,20 @@ long firstShiftingByte(const char* shortnames) {
   const size_t length = std::strlen(shortnames);
   for (size_t p = 0; p < length; p += kShortnameBytes) {
     const unsigned char first = static_cast<unsigned char>(shortnames[p]);
-    if (isLeadByte(first)) continue;
+    if (isShiftJisLeadByte(first)) continue;
     const unsigned char second = static_cast<unsigned char>(shortnames[p + 1]);
-    if (second == '\0' || isLeadByte(second)) return static_cast<long>(p);
+    if (second == '\0' || isShiftJisLeadByte(second)) return static_cast<long>(p);
   }
   return -1;
 }
 
 class RosterCheck {
  public:
-  RosterCheck(const RosterInspection& roster, const Catalogue& catalogue, bool catalogueFaultless,
-              const std::string& file, ShiftJisDecoder& decoder, CheckReport& report)
+  RosterCheck(const RosterInspection& roster, std::string_view bytes, const Catalogue& catalogue,
+              bool catalogueFaultless, const std::string& file, ShiftJisDecoder& decoder,
+              CheckReport& report)
       : roster_(roster),
+        bytes_(bytes),
         catalogue_(catalogue),
         catalogueFaultless_(catalogueFaultless),
         file_(file),
@@ -41,12 +42,25 @@ class RosterCheck {
         report_(report) {}
 
   void run() const {
+    // A roster in another encoding is judged first: its other problems are
+    // mostly that one's doing.
+    const EncodingJudgement encoding = judgeRosterEncoding(bytes_);
+    if (encoding.encoding != RosterEncoding::ShiftJis) {
+      report_.error(file_, static_cast<uint64_t>(encoding.place.line),
+                    static_cast<uint64_t>(encoding.place.column),
+                    encodingProblem(encoding.encoding, file_));
+    }
     for (const RosterFault& fault : roster_.faults) {
       const std::string where = fault.where.empty() ? "" : fault.where + ": ";
       report_.error(file_, static_cast<uint64_t>(fault.line), static_cast<uint64_t>(fault.column),
                     where + fault.problem);
     }
-    for (size_t e = 0; e < roster_.entries.size(); ++e) checkShortnames(e);
+    // In another encoding every token is read wrong: the error above says
+    // so once, instead of a warning for each.
+    if (encoding.encoding == RosterEncoding::ShiftJis) {
+      checkLoneLeadBytes();
+      for (size_t e = 0; e < roster_.entries.size(); ++e) checkShortnames(e);
+    }
     checkEntriesBeyondTheSecond();
   }
 
@@ -86,6 +100,14 @@ class RosterCheck {
     }
   }
 
+  void checkLoneLeadBytes() const {
+    findLoneLeadBytes(bytes_, [this](RosterPlace place, unsigned char byte) {
+      if (!report_.listing()) return report_.countUnlisted(Severity::Error);
+      report_.error(file_, static_cast<uint64_t>(place.line), static_cast<uint64_t>(place.column),
+                    loneLeadByteProblem(byte));
+    });
+  }
+
   void checkEntriesBeyondTheSecond() const {
     const size_t count = roster_.entries.size();
     if (count <= static_cast<size_t>(kMinRosterCount)) return;
@@ -101,6 +123,7 @@ class RosterCheck {
   }
 
   const RosterInspection& roster_;
+  std::string_view bytes_;  // the whole file; empty when it cannot be read
   const Catalogue& catalogue_;
   bool catalogueFaultless_;
   const std::string& file_;
@@ -112,7 +135,14 @@ class RosterCheck {
 
 void checkRoster(const std::string& path, const std::string& file, const Catalogue& catalogue,
                  bool catalogueFaultless, ShiftJisDecoder& decoder, CheckReport& report) {
+  // Read once for the judgement of its encoding and for the inspection; a
+  // file that cannot be read is left to the inspection, which names why.
+  std::string bytes;
   RosterInspection roster;
-  inspectRoster(path, roster);
-  RosterCheck(roster, catalogue, catalogueFaultless, file, decoder, report).run();
+  if (readWholeFile(path, kMaxInputFileBytes, bytes).status == FileReadStatus::Read) {
+    inspectRosterText(bytes.data(), bytes.size(), roster);
+  } else {
+    inspectRoster(path, roster);
+  }
+  RosterCheck(roster, bytes, catalogue, catalogueFaultless, file, decoder, report).run();
 }

@@ -225,11 +225,11 @@ TEST_F(SkillReaderFaults, AFaultBeforeAnInvalidByteIsStillThatFault) {
   EXPECT_PRED_FORMAT2(
       containsText,
       rejection(catalogue(skill("剣", "<name>" + std::string(100, 'n') + "</name>\xFF"))),
-      "line 2, column 144: skill 1: the text of 'name' is 100 bytes");
+      "line 2, column 44: skill 1: the text of 'name' is 100 bytes");
   // Also when the text is still open at the bad byte.
   EXPECT_PRED_FORMAT2(containsText,
                       rejection(catalogue(skill("剣", "<name>" + std::string(100, 'n') + "\xFF"))),
-                      "line 2, column 144: skill 1: the text of 'name' is at least 100 bytes");
+                      "line 2, column 44: skill 1: the text of 'name' is at least 100 bytes");
 }
 
 TEST_F(SkillReaderFaults, OtherEncodingsAreReportedByTheParserAtTheirPlace) {

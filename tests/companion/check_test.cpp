@@ -1,7 +1,8 @@
 // battle-lab check: each warning of its table, written by the test as a
 // small Skills.xml and chara.txt and checked line by line; every rejection
 // of skill-battle's bad-input table reported as an error with the same
-// message; several faults of one file reported at once.
+// message; several faults of one file reported at once; a roster in UTF-8
+// or cut inside a character reported, a Shift_JIS one never.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 namespace {
 
 using match_test::sjis;
+using test_support::placeExamples;
 using test_support::readFile;
 using test_support::TempDir;
 using test_support::writeFile;
@@ -271,15 +275,15 @@ const CheckCase kFaultCases[] = {
      {
          "Skills.xml:3:7: error: element 'name' before the first 'skill' element: it belongs to no "
          "skill",
-         "Skills.xml:4:83: error: skill 1: a third 'cost' text (a skill holds at most 2 cost "
+         "Skills.xml:4:82: error: skill 1: a third 'cost' text (a skill holds at most 2 cost "
          "strings)",
          "Skills.xml:5:79: error: skill 2: a second 'special' (a skill holds one special)",
-         "Skills.xml:6:138: error: skill 3: the text of 'name' is 100 bytes in Shift_JIS (a text "
+         "Skills.xml:6:38: error: skill 3: the text of 'name' is 100 bytes in Shift_JIS (a text "
          "holds at most 99 bytes)",
-         "Skills.xml:7:21: error: skill 4: the shortname is 4 bytes in Shift_JIS; it must be "
+         "Skills.xml:7:19: error: skill 4: the shortname is 4 bytes in Shift_JIS; it must be "
          "exactly 2 bytes (one double-byte character), or the ShortnameIndex no longer lines up",
-         "Skills.xml:7:43: error: character U+00E9 has no Shift_JIS form",
-         "Skills.xml:9:8: error: skill 5 (started on line 8) has no shortname; every skill needs "
+         "Skills.xml:7:39: error: character U+00E9 has no Shift_JIS form",
+         "Skills.xml:8:8: error: skill 5 (started on line 8) has no shortname; every skill needs "
          "exactly one shortname of 2 bytes (one double-byte character), or the ShortnameIndex no "
          "longer lines up",
          "Skills.xml:9:151: error: skill 6: more than 5 'option' values for its special (a special "
@@ -315,6 +319,139 @@ const CheckCase kFaultCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, CheckLines, ::testing::ValuesIn(kFaultCases), caseName);
+
+// The bytes converted by iconv, as a user converts a file.
+std::string iconvConverted(const std::string& bytes, const std::string& from,
+                           const std::string& to) {
+  TempDir scratch;
+  writeFile(scratch.file("in"), bytes);
+  const std::string command = "iconv -f " + from + " -t " + to + " '" + scratch.file("in") +
+                              "' > '" + scratch.file("out") + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return readFile(scratch.file("out"));
+}
+
+std::string shippedRoster() { return readFile(std::string(EXAMPLES_DIR) + "/chara.txt"); }
+std::string shippedRosterInUtf8() { return iconvConverted(shippedRoster(), "CP932", "UTF-8"); }
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines of check on the folder, its path left out wherever it stands
+// (the commands in a message name the file with it).
+std::vector<std::string> checkLinesAnywhere(const TempDir& folder) {
+  const std::string prefix = folder.path().string() + "/";
+  std::vector<std::string> lines = checkLines(folder);
+  for (std::string& line : lines) {
+    for (size_t at; (at = line.find(prefix)) != std::string::npos;) line.erase(at, prefix.size());
+  }
+  return lines;
+}
+
+const std::string kUtf8Error =
+    "error: the file is in UTF-8, but skill-battle reads it as Shift_JIS (CP932): its shortnames "
+    "would name no skill and its names print garbled; convert it with: iconv -f UTF-8 -t CP932 "
+    "chara.txt > chara-sjis.txt && mv chara-sjis.txt chara.txt";
+const std::string kMarkedUtf8Error =
+    "error: the file begins with a UTF-8 byte order mark (EF BB BF) and is in UTF-8, but "
+    "skill-battle reads it as Shift_JIS (CP932), the mark as part of the count; convert it "
+    "without the mark with: tail -c +4 chara.txt | iconv -f UTF-8 -t CP932 > chara-sjis.txt && "
+    "mv chara-sjis.txt chara.txt";
+const std::string kMarkError =
+    "error: the file begins with a UTF-8 byte order mark (EF BB BF), which skill-battle reads as "
+    "part of the count; remove it with: tail -c +4 chara.txt > chara-sjis.txt && mv "
+    "chara-sjis.txt chara.txt";
+const std::string kLoneLeadError =
+    " ends the field, but it is the first byte of a double-byte Shift_JIS character, whose second "
+    "byte is missing (is the file cut inside a character?): complete the character or remove the "
+    "byte";
+const std::string kUnplayedEntries =
+    "chara.txt:4:1: warning: entries 3 to 4 are never played by skill-battle, which plays the "
+    "first two (a tournament plays them all)";
+
+struct EncodingCase {
+  const char* what;
+  std::vector<std::string> skills;  // empty: the shipped Skills.xml
+  std::function<std::string()> roster;
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const EncodingCase& row, std::ostream* out) { *out << row.what; }
+
+std::string encodingCaseName(const ::testing::TestParamInfo<EncodingCase>& info) {
+  return info.param.what;
+}
+
+class CheckRosterEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(CheckRosterEncoding, ReportsARosterThatIsNotShiftJis) {
+  const EncodingCase& row = GetParam();
+  TempDir folder;
+  placeExamples(folder);
+  if (!row.skills.empty()) writeFile(folder.file("Skills.xml"), catalogueOf(row.skills));
+  writeFile(folder.file("chara.txt"), row.roster());
+  EXPECT_EQ(checkLinesAnywhere(folder), row.expected);
+}
+
+// In UTF-8, 繽喉 (Shift_JIS E3 8F 8D 41) reads as U+33CD and "A": valid
+// UTF-8, but no Japanese text.
+const std::string kShiftJisAlsoUtf8 = sjis("2\n40 1 2 繽喉 one\n40 1 2 繽喉 two\n");
+
+const EncodingCase kEncodingCases[] = {
+    {"ShippedRoster", {}, shippedRoster, {kUnplayedEntries, "0 errors, 1 warning"}},
+    {"ShippedRosterInUtf8",
+     {},
+     shippedRosterInUtf8,
+     {"chara.txt:2:9: " + kUtf8Error, kUnplayedEntries, "1 error, 1 warning"}},
+    {"ShippedRosterInUtf8WithAByteOrderMark",
+     {},
+     [] { return kByteOrderMark + shippedRosterInUtf8(); },
+     {"chara.txt:1:1: " + kMarkedUtf8Error,
+      "chara.txt:1:1: error: count: \"\\xEF\\xBB\\xBF4\" is not a number", "2 errors, 0 warnings"}},
+    {"ShiftJisAfterAByteOrderMark",
+     {},
+     [] { return kByteOrderMark + shippedRoster(); },
+     {"chara.txt:1:1: " + kMarkError,
+      "chara.txt:1:1: error: count: \"\\xEF\\xBB\\xBF4\" is not a number", "2 errors, 0 warnings"}},
+    // Kana and kanji in UTF-8 that are also valid Shift_JIS pairs: 火 is
+    // E7 81 AB, あい E3 81 82 E3 81 84.
+    {"Utf8ThatIsAlsoValidShiftJis",
+     {kFire, kWater},
+     [] { return std::string("2\n40 1 2 火 あい\n40 1 2 火 two\n"); },
+     {"chara.txt:2:8: " + kUtf8Error, "1 error, 0 warnings"}},
+    {"ShiftJisThatIsAlsoValidUtf8",
+     {"<skill><shortname>繽</shortname></skill>", "<skill><shortname>喉</shortname></skill>"},
+     [] { return kShiftJisAlsoUtf8; },
+     {"0 errors, 0 warnings"}},
+    {"LoneLeadByteAtTheEndOfAName",
+     {kFire, kWater},
+     [] { return sjis("2\n40 1 2 火 one") + "\x82" + sjis("\r\n40 1 2 水 two\n"); },
+     {"chara.txt:2:14: error: byte 0x82" + kLoneLeadError, "1 error, 0 warnings"}},
+    {"FileCutInsideItsLastCharacter",
+     {},
+     [] {
+       const std::string whole = shippedRoster();
+       return whole.substr(0, whole.size() - 3);
+     },
+     {kUnplayedEntries, "chara.txt:5:36: error: byte 0x83" + kLoneLeadError, "1 error, 1 warning"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Encodings, CheckRosterEncoding, ::testing::ValuesIn(kEncodingCases),
+                         encodingCaseName);
+
+// The rosters of the reference matches are Shift_JIS: none is taken for
+// another encoding.
+TEST(Check, FindsNoEncodingFaultInTheReferenceRosters) {
+  const std::filesystem::path golden = std::filesystem::path(TEST_FIXTURES_DIR) / "golden";
+  int folders = 0;
+  for (const auto& match : std::filesystem::directory_iterator(golden)) {
+    TempDir folder;
+    for (const char* name : {"Skills.xml", "chara.txt"}) {
+      writeFile(folder.file(name), readFile((match.path() / name).string()));
+    }
+    EXPECT_EQ(checkFolder(folder.path().string()).errors(), 0u) << match.path();
+    folders += 1;
+  }
+  EXPECT_GT(folders, 0);
+}
 
 struct ProgramRun {
   int status = -1;
@@ -475,6 +612,27 @@ TEST(Check, ListsTheFirstThousandProblemsAndCountsThemAll) {
   EXPECT_EQ(lines[0], "Skills.xml:3:36: warning: 'x' is no field of a skill and is ignored");
   EXPECT_EQ(lines[kMaxListedProblems], "(500 more not listed)");
   EXPECT_EQ(lines.back(), "0 errors, " + std::to_string(problems) + " warnings");
+}
+
+// The command that check gives converts the roster back into the shipped
+// one, byte for byte.
+TEST(Check, TheCommandOfAnEncodingErrorConvertsTheRoster) {
+  const std::string rosters[] = {shippedRosterInUtf8(), kByteOrderMark + shippedRosterInUtf8(),
+                                 kByteOrderMark + shippedRoster()};
+  for (const std::string& roster : rosters) {
+    TempDir folder;
+    placeExamples(folder);
+    writeFile(folder.file("chara.txt"), roster);
+    const ProgramRun before = runIn(folder, BATTLE_LAB_PROGRAM, "check");
+    const std::string marker = " with: ";
+    const size_t at = before.out.find(marker);
+    ASSERT_NE(at, std::string::npos) << before.out;
+    const std::string command =
+        before.out.substr(at + marker.size(), before.out.find('\n', at) - at - marker.size());
+    EXPECT_EQ(runIn(folder, "/bin/sh", "-c '" + command + "'").status, 0) << command;
+    EXPECT_EQ(readFile(folder.file("chara.txt")), shippedRoster()) << command;
+    EXPECT_EQ(runIn(folder, BATTLE_LAB_PROGRAM, "check").status, 0) << command;
+  }
 }
 
 }  // namespace

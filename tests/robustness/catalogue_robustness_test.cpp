@@ -27,7 +27,7 @@ bool load(Catalogue& cat, const std::string& bytes, std::string& error) {
 TEST_F(CatalogueRobustness, LastSkillWithoutShortnameIsRejectedAfterTheParse) {
   std::string error;
   EXPECT_FALSE(load(cat, "<skill/>", error));
-  EXPECT_EQ(error.rfind("Skills.xml: line 1: skill 1 ", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("Skills.xml: line 1, column 9: skill 1 ", 0), 0u) << error;
   EXPECT_NE(error.find("has no shortname"), std::string::npos) << error;
 }
 
