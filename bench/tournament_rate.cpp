@@ -27,7 +27,7 @@
 
 #include "battle/run_battle.h"
 #include "catalogue/xml_library.h"
-#include "companion/tournament_play.h"
+#include "companion/tournament/tournament_play.h"
 
 extern char** environ;
 

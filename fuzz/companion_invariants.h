@@ -21,15 +21,15 @@
 #include <vector>
 
 #include "catalogue/limits.h"
-#include "companion/log_reader.h"
-#include "companion/log_text.h"
-#include "companion/match_page.h"
-#include "companion/shard.h"
-#include "companion/tournament_merge.h"
-#include "companion/tournament_page.h"
-#include "companion/tournament_play.h"
-#include "companion/tournament_reader.h"
-#include "companion/tournament_table.h"
+#include "companion/logs/log_reader.h"
+#include "companion/logs/log_text.h"
+#include "companion/pages/match_page.h"
+#include "companion/tournament/shard.h"
+#include "companion/tournament/tournament_merge.h"
+#include "companion/pages/tournament_page.h"
+#include "companion/tournament/tournament_play.h"
+#include "companion/tournament/tournament_reader.h"
+#include "companion/tournament/tournament_table.h"
 
 namespace companion_invariants {
 

@@ -15,6 +15,12 @@ inline constexpr const char* ElementNames[kElementCount] = {
     jp::kSwordName.sjis, jp::kFireName.sjis, jp::kWaterName.sjis,
     jp::kEarthName.sjis, jp::kWindName.sjis, jp::kWhiteName.sjis};
 
+// The same names as entries of the table of texts, with their readable
+// spelling, for those that show or read them as UTF-8.
+inline constexpr const jp::Text* ElementTexts[kElementCount] = {
+    &jp::kSwordName, &jp::kFireName, &jp::kWaterName,
+    &jp::kEarthName, &jp::kWindName, &jp::kWhiteName};
+
 // The code whose name equals the two bytes at token, or -1 when none does.
 // A token cut to one byte by the end of its string (its second byte NUL)
 // names nothing.

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "companion/log_reader.h"
-#include "companion/log_text.h"
+#include "companion/logs/log_reader.h"
+#include "companion/logs/log_text.h"
 #include "companion_support.h"
 #include "test_support.h"
 

@@ -17,7 +17,7 @@
 
 #include "battle/bad_inputs.h"
 #include "catalogue/limits.h"
-#include "companion/input_check.h"
+#include "companion/checks/input_check.h"
 #include "match_fixture.h"
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // The "did you mean" of check: the nearest field name within two edits,
 // none for a name that is not near one.
 
-#include "companion/field_suggestion.h"
+#include "companion/text/field_suggestion.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // cannot be written. Devices stay outputs. Each case lays out a small
 // folder: the input in.txt, another file and a subfolder.
 
-#include "companion/file_options.h"
+#include "companion/output/file_options.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

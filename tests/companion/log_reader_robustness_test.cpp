@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "companion/log_reader.h"
-#include "companion/match_page.h"
+#include "companion/logs/log_reader.h"
+#include "companion/pages/match_page.h"
 #include "test_support.h"
 
 namespace {

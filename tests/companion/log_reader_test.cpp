@@ -2,7 +2,7 @@
 // their text shows, matches made here for what those lack, event lines
 // classified, and every kind of file that is not a log refused with its line.
 
-#include "companion/log_reader.h"
+#include "companion/logs/log_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "battle/match.h"
 #include "battle/run_battle.h"
 #include "catalogue/japanese_text.h"
-#include "companion/log_text.h"
+#include "companion/logs/log_text.h"
 #include "companion_support.h"
 #include "test_support.h"
 

@@ -2,7 +2,7 @@
 // they were played with, first from the seconds around the file's time and
 // otherwise from the whole range, and a log without panels says so.
 
-#include "companion/log_seed.h"
+#include "companion/logs/log_seed.h"
 
 #include <gtest/gtest.h>
 

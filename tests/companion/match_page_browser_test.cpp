@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "companion/element_style.h"
-#include "companion/log_reader.h"
+#include "companion/pages/element_style.h"
+#include "companion/logs/log_reader.h"
 #include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"

@@ -2,7 +2,7 @@
 // 0 is no octal: 010 is ten, 09 is nine), one message naming the option for
 // any other text, and an empty entry of a list refused instead of skipped.
 
-#include "companion/number_options.h"
+#include "companion/commands/number_options.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // draw: its quick test of the first draws by dot product has to agree with
 // playing the generator out, and its threads with a plain loop.
 
-#include "companion/seed_search.h"
+#include "companion/logs/seed_search.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "catalogue/elements.h"
 #include "combatants/panel_generator.h"
-#include "companion/thread_count.h"
+#include "companion/parallel/thread_count.h"
 #include "companion_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the tables of other tools disagree on come back as the catalogue reader
 // encodes them, and bytes that are no character become U+FFFD.
 
-#include "companion/shift_jis_decoder.h"
+#include "companion/text/shift_jis_decoder.h"
 
 #include <gtest/gtest.h>
 

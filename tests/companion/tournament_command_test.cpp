@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "companion/file_digest.h"
-#include "companion/tournament_reader.h"
+#include "companion/tournament/file_digest.h"
+#include "companion/tournament/tournament_reader.h"
 #include "companion_support.h"
 #include "test_support.h"
 

@@ -14,7 +14,7 @@
 #include "battle/match.h"
 #include "battle/run_battle.h"
 #include "combatants/battle_log.h"
-#include "companion/tournament_play.h"
+#include "companion/tournament/tournament_play.h"
 #include "test_support.h"
 
 // Totals print as their JSON members, so that a failure names the figure.

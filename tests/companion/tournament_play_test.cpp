@@ -3,7 +3,7 @@
 // into the whole run, the refusals of merge and of a plan that does not fit,
 // and the reader taking back what the writer wrote.
 
-#include "companion/tournament_play.h"
+#include "companion/tournament/tournament_play.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "battle/run_battle.h"
-#include "companion/log_reader.h"
-#include "companion/tournament_merge.h"
-#include "companion/tournament_reader.h"
-#include "companion/tournament_writer.h"
+#include "companion/logs/log_reader.h"
+#include "companion/tournament/tournament_merge.h"
+#include "companion/tournament/tournament_reader.h"
+#include "companion/tournament/tournament_writer.h"
 #include "companion_support.h"
 #include "test_support.h"
 

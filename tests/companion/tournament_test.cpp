@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "companion/tournament_reader.h"
-#include "companion/tournament_summary.h"
-#include "companion/wilson_interval.h"
+#include "companion/tournament/tournament_reader.h"
+#include "companion/tournament/tournament_summary.h"
+#include "companion/tournament/wilson_interval.h"
 #include "test_support.h"
 
 namespace {

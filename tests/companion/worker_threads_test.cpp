@@ -1,7 +1,7 @@
 // Threads that cannot all start: the ones that did are stopped and joined,
 // and the error says how many of how many started.
 
-#include "companion/worker_threads.h"
+#include "companion/parallel/worker_threads.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "companion/thread_count.h"
+#include "companion/parallel/thread_count.h"
 #include "companion_support.h"
 #include "test_support.h"
 

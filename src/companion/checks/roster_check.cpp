@@ -1,0 +1,148 @@
+#include "companion/checks/roster_check.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "catalogue/text.h"
+#include "catalogue/whole_file.h"
+#include "combatants/roster.h"
+#include "companion/checks/catalogue_check.h"
+#include "companion/checks/roster_encoding.h"
+
+namespace {
+
+// The offset of the first single-byte character that breaks the pairs of
+// a shortname string, or -1. Two single-byte characters side by side make
+// one token (shortnames such as "ab" are written so); one alone, or one
+// whose partner is the lead byte of a double-byte character, shifts every
+// token after it.
+long firstShiftingByte(const char* shortnames) {
+  const size_t length = std::strlen(shortnames);
+  for (size_t p = 0; p < length; p += kShortnameBytes) {
+    const unsigned char first = static_cast<unsigned char>(shortnames[p]);
+    if (isShiftJisLeadByte(first)) continue;
+    const unsigned char second = static_cast<unsigned char>(shortnames[p + 1]);
+    if (second == '\0' || isShiftJisLeadByte(second)) return static_cast<long>(p);
+  }
+  return -1;
+}
+
+class RosterCheck {
+ public:
+  RosterCheck(const RosterInspection& roster, std::string_view bytes, const Catalogue& catalogue,
+              bool catalogueFaultless, const std::string& file, ShiftJisDecoder& decoder,
+              CheckReport& report)
+      : roster_(roster),
+        bytes_(bytes),
+        catalogue_(catalogue),
+        catalogueFaultless_(catalogueFaultless),
+        file_(file),
+        decoder_(decoder),
+        report_(report) {}
+
+  void run() const {
+    // A roster in another encoding is judged first: its other problems are
+    // mostly that one's doing.
+    const EncodingJudgement encoding = judgeRosterEncoding(bytes_);
+    if (encoding.encoding != RosterEncoding::ShiftJis) {
+      report_.error(file_, static_cast<uint64_t>(encoding.place.line),
+                    static_cast<uint64_t>(encoding.place.column),
+                    encodingProblem(encoding.encoding, file_));
+    }
+    for (const RosterFault& fault : roster_.faults) {
+      const std::string where = fault.where.empty() ? "" : fault.where + ": ";
+      report_.error(file_, static_cast<uint64_t>(fault.line), static_cast<uint64_t>(fault.column),
+                    where + fault.problem);
+    }
+    // In another encoding every token is read wrong: the error above says
+    // so once, instead of a warning for each.
+    if (encoding.encoding == RosterEncoding::ShiftJis) {
+      checkLoneLeadBytes();
+      for (size_t e = 0; e < roster_.entries.size(); ++e) checkShortnames(e);
+    }
+    checkEntriesBeyondTheSecond();
+  }
+
+ private:
+  std::string text(const char* bytes) const { return "\"" + decoder_.decode(bytes) + "\""; }
+
+  void checkShortnames(size_t e) const {
+    if (e >= roster_.shortnamePlaces.size()) return;
+    const RosterPlace place = roster_.shortnamePlaces[e];
+    const char* shortnames = roster_.entries[e].shortnames;
+    const std::string entry = "entry " + std::to_string(e + 1) + ": ";
+    const long shift = firstShiftingByte(shortnames);
+    if (shift >= 0) {
+      const char single[] = {shortnames[shift], '\0'};
+      report_.warning(file_, static_cast<uint64_t>(place.line),
+                      static_cast<uint64_t>(place.column + shift),
+                      entry + "the single-byte character " + text(single) +
+                          " in the shortname string shifts every token after it");
+    }
+    if (!catalogueFaultless_) return;
+    // Past a shift every token is the shift's doing: it has its warning.
+    const size_t length = shift >= 0 ? static_cast<size_t>(shift) : std::strlen(shortnames);
+    for (size_t p = 0; p < length; p += kShortnameBytes) {
+      const TwoByteToken token = twoByteTokenAt(shortnames, p);
+      bool found = false;
+      for (int32_t j = 0; j < catalogue_.skillCount && !found; ++j) {
+        found = tokenNamesSkill(token.bytes, catalogue_.SkillTable[j]);
+      }
+      if (found) continue;
+      if (!report_.listing()) {
+        report_.countUnlisted(Severity::Warning);
+      } else {
+        report_.warning(file_, static_cast<uint64_t>(place.line),
+                        static_cast<uint64_t>(place.column) + p,
+                        entry + text(token.bytes) + " names no skill");
+      }
+    }
+  }
+
+  void checkLoneLeadBytes() const {
+    findLoneLeadBytes(bytes_, [this](RosterPlace place, unsigned char byte) {
+      if (!report_.listing()) return report_.countUnlisted(Severity::Error);
+      report_.error(file_, static_cast<uint64_t>(place.line), static_cast<uint64_t>(place.column),
+                    loneLeadByteProblem(byte));
+    });
+  }
+
+  void checkEntriesBeyondTheSecond() const {
+    const size_t count = roster_.entries.size();
+    if (count <= static_cast<size_t>(kMinRosterCount)) return;
+    const RosterPlace place = roster_.entryPlaces[kMinRosterCount];
+    const std::string first = std::to_string(kMinRosterCount + 1);
+    const std::string which = count == static_cast<size_t>(kMinRosterCount) + 1
+                                  ? "entry " + first + " is"
+                                  : "entries " + first + " to " + std::to_string(count) + " are";
+    report_.warning(file_, static_cast<uint64_t>(place.line), static_cast<uint64_t>(place.column),
+                    which +
+                        " never played by skill-battle, which plays the first two (a "
+                        "tournament plays them all)");
+  }
+
+  const RosterInspection& roster_;
+  std::string_view bytes_;  // the whole file; empty when it cannot be read
+  const Catalogue& catalogue_;
+  bool catalogueFaultless_;
+  const std::string& file_;
+  ShiftJisDecoder& decoder_;
+  CheckReport& report_;
+};
+
+}  // namespace
+
+void checkRoster(const std::string& path, const std::string& file, const Catalogue& catalogue,
+                 bool catalogueFaultless, ShiftJisDecoder& decoder, CheckReport& report) {
+  // Read once for the judgement of its encoding and for the inspection; a
+  // file that cannot be read is left to the inspection, which names why.
+  std::string bytes;
+  RosterInspection roster;
+  if (readWholeFile(path, kMaxInputFileBytes, bytes).status == FileReadStatus::Read) {
+    inspectRosterText(bytes.data(), bytes.size(), roster);
+  } else {
+    inspectRoster(path, roster);
+  }
+  RosterCheck(roster, bytes, catalogue, catalogueFaultless, file, decoder, report).run();
+}

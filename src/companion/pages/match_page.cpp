@@ -1,0 +1,317 @@
+#include "companion/pages/match_page.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "battle/match.h"
+#include "companion/pages/element_style.h"
+#include "companion/pages/html_text.h"
+
+namespace {
+
+// The chart's drawing area, in SVG units.
+constexpr int kChartWidth = 760;
+constexpr int kChartHeight = 280;
+constexpr int kChartLeft = 56;
+constexpr int kChartTop = 48;
+constexpr int kChartBottom = 44;
+constexpr int kChartRight = 16;
+constexpr int kTurnTickStep = 5;
+constexpr int kHpTicks = 5;
+constexpr int kLegendLine = 16;  // one side's legend line above the plot
+
+// Line colours of the two sides in the chart.
+constexpr const char* kSideColours[2] = {"#c0392b", "#1f5fa8"};
+
+std::string text(std::string_view raw) { return escapeHtml(raw); }
+
+const char* kStyle = R"(
+body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
+h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
+.sides{display:flex;gap:2em;flex-wrap:wrap}
+.status{border:1px solid #bbb;padding:.5em 1em;min-width:16em}
+.status ol{margin:.3em 0;padding-left:1.8em}
+.status li.maintained{font-weight:bold;color:#7a4b00}
+.status .badge{font-size:.8em;background:#f0d9a8;border-radius:3px;padding:0 .3em;margin-left:.4em}
+table.grid{border-collapse:collapse;margin:.4em 0 1em}
+table.grid td,table.grid th{width:1.5em;height:1.5em;text-align:center;font-size:.85em;padding:0}
+table.grid th{font-weight:normal;color:#555;cursor:pointer}
+table.grid td{border:1px solid #fff}
+table.grid .current{outline:2px solid #000;outline-offset:-2px}
+table.grid th.current{background:#000;color:#fff}
+.turn{border-left:4px solid #ddd;padding:.2em .8em;margin:.6em 0}
+.turn.current{border-left-color:#000;background:#f6f6f6}
+.turn h3{margin:.2em 0;font-size:1em}
+.turn ol{list-style:none;margin:0;padding:0}
+.turn li{padding:0 .4em;margin:1px 0}
+.result{font-weight:bold;margin:.2em 0}
+.bound{color:#a00;font-weight:bold}
+.legend span{display:inline-block;padding:0 .5em;margin:0 .3em .3em 0}
+.ev-use{background:#e8eefc}.ev-damage{background:#fbd5d0}.ev-resist{background:#d7f0f5}
+.ev-cure{background:#d6f5d6}.ev-buff{background:#f4e3fa}.ev-maintenance{background:#fbefcf}
+.ev-pitfall-tax{background:#e9e0d2}.ev-poison{background:#dcf7b8}.ev-other{background:#eeeeee}
+svg text{font-size:12px;fill:#333}
+)";
+
+// The script behind "choosing a turn": marks the turn's column in every
+// grid and the turn itself; the address keeps the choice (#turn-N).
+const char* kScript = R"(
+(function(){
+  function mark(n){
+    document.querySelectorAll('.current').forEach(function(e){e.classList.remove('current');});
+    if(!n) return;
+    document.querySelectorAll('table.grid [data-col="'+(n-1)+'"]').forEach(function(e){e.classList.add('current');});
+    var t=document.getElementById('turn-'+n);
+    if(t) t.classList.add('current');
+    document.body.setAttribute('data-selected', String(n));
+  }
+  function fromHash(){
+    var m=/^#turn-(\d+)$/.exec(location.hash);
+    mark(m?parseInt(m[1],10):parseInt(document.body.getAttribute('data-chosen'),10));
+  }
+  document.querySelectorAll('table.grid th[data-col]').forEach(function(h){
+    h.addEventListener('click',function(){location.hash='turn-'+(parseInt(h.getAttribute('data-col'),10)+1);});
+  });
+  window.addEventListener('hashchange',fromHash);
+  fromHash();
+})();
+)";
+
+void writeStatus(std::ostringstream& out, const LoggedStatus& block, int side, const char* stage) {
+  out << "<div class=\"status\" data-side=\"" << side << "\" data-stage=\"" << stage
+      << "\" data-hp=\"" << block.hp << "\">\n<h3 class=\"name\">" << text(block.name)
+      << "</h3>\n<p>HP <span class=\"hp\">" << block.hp << "</span>/<span class=\"max-hp\">"
+      << block.maxHp << "</span> &middot; moves " << block.moves << " &middot; sense "
+      << block.sense << "</p>\n<ol class=\"skills\">\n";
+  for (const LoggedSkill& skill : block.skills) {
+    out << "<li" << (skill.maintained ? " class=\"maintained\"" : "") << ">"
+        << (skill.maintained ? "[" : "") << text(skill.name) << (skill.maintained ? "]" : "");
+    if (skill.poison > 0) {
+      out << " <span class=\"poison\">" << text(jp::kStatusPoisonMark.readable) << " &times;"
+          << skill.poison << "</span>";
+    }
+    if (skill.maintained) out << "<span class=\"badge\">maintained</span>";
+    out << "</li>\n";
+  }
+  out << "</ol>\n<p>" << text(jp::kStatusRumorMark.readable) << " " << block.rumors << " &middot; "
+      << text(jp::kStatusMirrorMark.readable) << " " << block.mirrors << "</p>\n</div>\n";
+}
+
+void writeStatusPair(std::ostringstream& out, const std::array<LoggedStatus, 2>& blocks,
+                     const char* stage) {
+  out << "<div class=\"sides\">\n";
+  for (int side = 0; side < 2; ++side) writeStatus(out, blocks[side], side, stage);
+  out << "</div>\n";
+}
+
+// The hit points after every turn (turn 0: the opening blocks). A last turn
+// without a result line ended in a defeat: its hit points are the final
+// blocks'.
+struct HpPoint {
+  int32_t turn;
+  std::array<int64_t, 2> hp;
+};
+
+std::vector<HpPoint> hpPoints(const MatchLog& log) {
+  std::vector<HpPoint> points;
+  points.push_back({0, {log.opening[0].hp, log.opening[1].hp}});
+  for (const LoggedTurn& turn : log.turns) {
+    points.push_back({turn.number, turn.hasResult
+                                       ? turn.hp
+                                       : std::array<int64_t, 2>{log.final[0].hp, log.final[1].hp}});
+  }
+  return points;
+}
+
+void writeChart(std::ostringstream& out, const MatchLog& log) {
+  const std::vector<HpPoint> points = hpPoints(log);
+  int64_t top = std::max<int64_t>({1, log.opening[0].maxHp, log.opening[1].maxHp});
+  int64_t bottom = 0;
+  for (const HpPoint& point : points) {
+    for (const int64_t hp : point.hp) {
+      top = std::max(top, hp);
+      bottom = std::min(bottom, hp);
+    }
+  }
+  const int32_t lastTurn = std::max<int32_t>(1, points.back().turn);
+  const double plotWidth = kChartWidth - kChartLeft - kChartRight;
+  const double plotHeight = kChartHeight - kChartTop - kChartBottom;
+  const auto x = [&](int32_t turn) { return kChartLeft + plotWidth * turn / lastTurn; };
+  const auto y = [&](int64_t hp) {
+    return kChartTop +
+           plotHeight * static_cast<double>(top - hp) / static_cast<double>(top - bottom);
+  };
+  out << "<svg id=\"hp-chart\" width=\"" << kChartWidth << "\" height=\"" << kChartHeight
+      << "\" viewBox=\"0 0 " << kChartWidth << " " << kChartHeight
+      << "\" role=\"img\" aria-label=\"hit points after every turn\">\n";
+  // Axes with their labels.
+  const double axisY = kChartTop + plotHeight;
+  out << "<line x1=\"" << kChartLeft << "\" y1=\"" << axisY << "\" x2=\"" << kChartLeft + plotWidth
+      << "\" y2=\"" << axisY << "\" stroke=\"#333\"/>\n";
+  out << "<line x1=\"" << kChartLeft << "\" y1=\"" << kChartTop << "\" x2=\"" << kChartLeft
+      << "\" y2=\"" << axisY << "\" stroke=\"#333\"/>\n";
+  for (int32_t turn = 0; turn <= lastTurn; turn += kTurnTickStep) {
+    out << "<text class=\"x-tick\" x=\"" << x(turn) << "\" y=\"" << axisY + 16
+        << "\" text-anchor=\"middle\">" << turn << "</text>\n";
+  }
+  out << "<text class=\"x-label\" x=\"" << kChartLeft + plotWidth / 2 << "\" y=\""
+      << kChartHeight - 6 << "\" text-anchor=\"middle\">turn</text>\n";
+  for (int i = 0; i <= kHpTicks; ++i) {
+    const int64_t hp = bottom + (top - bottom) * i / kHpTicks;
+    out << "<text class=\"y-tick\" x=\"" << kChartLeft - 6 << "\" y=\"" << y(hp) + 4
+        << "\" text-anchor=\"end\">" << hp << "</text>\n";
+  }
+  out << "<text class=\"y-label\" x=\"14\" y=\"" << kChartTop + plotHeight / 2
+      << "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " << kChartTop + plotHeight / 2
+      << ")\">HP</text>\n";
+  if (bottom < 0) {
+    out << "<line class=\"zero\" x1=\"" << kChartLeft << "\" y1=\"" << y(0) << "\" x2=\""
+        << kChartLeft + plotWidth << "\" y2=\"" << y(0)
+        << "\" stroke=\"#999\" stroke-dasharray=\"4 3\"/>\n";
+  }
+  for (int side = 0; side < 2; ++side) {
+    out << "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" << kSideColours[side]
+        << "\" points=\"";
+    for (const HpPoint& point : points) out << x(point.turn) << "," << y(point.hp[side]) << " ";
+    out << "\"/>\n";
+    for (const HpPoint& point : points) {
+      out << "<circle class=\"hp-point\" data-side=\"" << side << "\" data-turn=\"" << point.turn
+          << "\" data-hp=\"" << point.hp[side] << "\" cx=\"" << x(point.turn) << "\" cy=\""
+          << y(point.hp[side]) << "\" r=\"3\" fill=\"" << kSideColours[side] << "\"><title>"
+          << text(log.opening[side].name) << ", turn " << point.turn << ": " << point.hp[side]
+          << "</title></circle>\n";
+    }
+    if (log.defeated(side)) {
+      const HpPoint& last = points.back();
+      out << "<g class=\"defeat\" data-side=\"" << side << "\" data-turn=\"" << last.turn
+          << "\"><text x=\"" << x(last.turn) - 4 << "\" y=\"" << y(last.hp[side]) - 8
+          << "\" text-anchor=\"end\" fill=\"" << kSideColours[side] << "\">&#10006; "
+          << text(log.opening[side].name) << " defeated</text></g>\n";
+    }
+  }
+  // Legend.
+  for (int side = 0; side < 2; ++side) {
+    out << "<text x=\"" << kChartLeft + 10 << "\" y=\"" << 14 + side * kLegendLine << "\" fill=\""
+        << kSideColours[side] << "\">&#9632; " << text(log.opening[side].name) << "</text>\n";
+  }
+  out << "</svg>\n";
+}
+
+void writeGrid(std::ostringstream& out, const LoggedStatus& block, int side, const char* stage) {
+  out << "<h3>" << text(block.name) << " &middot; " << stage << "</h3>\n";
+  if (block.panels.empty()) {
+    out << "<p class=\"no-panels\" data-side=\"" << side << "\" data-stage=\"" << stage
+        << "\">No panels (sense 0).</p>\n";
+    return;
+  }
+  out << "<table class=\"grid\" data-side=\"" << side << "\" data-stage=\"" << stage << "\">\n<tr>";
+  for (int column = 0; column < kColumns; ++column) {
+    out << "<th data-col=\"" << column << "\">" << column + 1 << "</th>";
+  }
+  out << "</tr>\n";
+  for (size_t row = 0; row < block.panels.size(); ++row) {
+    out << "<tr>";
+    for (int column = 0; column < kColumns; ++column) {
+      const ElementStyle& style = kElementStyles[block.panels[row][column]];
+      out << "<td class=\"el-" << style.cssClass << "\" data-row=\"" << row << "\" data-col=\""
+          << column << "\" data-element=\"" << style.text->readable << "\">" << style.text->readable
+          << "</td>";
+    }
+    out << "</tr>\n";
+  }
+  out << "</table>\n";
+}
+
+std::string elementStyles() {
+  std::ostringstream css;
+  for (const ElementStyle& style : kElementStyles) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", style.red, style.green, style.blue);
+    const bool light = style.red + style.green + style.blue > 3 * 0xc0;
+    css << "table.grid td.el-" << style.cssClass << "{background:" << colour
+        << ";color:" << (light ? "#555" : "#fff") << "}\n";
+  }
+  return css.str();
+}
+
+const char* boundText(CycleBound bound) {
+  switch (bound) {
+    case CycleBound::Reached:
+      return "reached the bound on selection cycles";
+    case CycleBound::Possible:
+      return "may have reached the bound on selection cycles";
+    case CycleBound::NotReached:
+      break;
+  }
+  return "";
+}
+
+void writeTurns(std::ostringstream& out, const MatchLog& log) {
+  out << "<p class=\"legend\">";
+  for (int kind = 0; kind < kEventKindCount; ++kind) {
+    const char* name = eventKindName(static_cast<EventKind>(kind));
+    out << "<span class=\"ev-" << name << "\">" << name << "</span>";
+  }
+  out << "</p>\n";
+  for (const LoggedTurn& turn : log.turns) {
+    out << "<div class=\"turn\" id=\"turn-" << turn.number << "\" data-turn=\"" << turn.number
+        << "\" data-bound=\""
+        << (turn.bound == CycleBound::Reached    ? "reached"
+            : turn.bound == CycleBound::Possible ? "possible"
+                                                 : "no")
+        << "\">\n<h3><a href=\"#turn-" << turn.number << "\">"
+        << text(log.lines[turn.firstLine - 1]) << "</a></h3>\n";
+    if (turn.bound != CycleBound::NotReached) {
+      out << "<p class=\"bound\">This turn " << boundText(turn.bound) << " (" << kMaxSelectionCycles
+          << "): " << turn.uses[0] << " and " << turn.uses[1] << " uses.</p>\n";
+    }
+    out << "<ol>\n";
+    for (const LogEvent& event : turn.events) {
+      out << "<li class=\"ev-" << eventKindName(event.kind) << "\">" << text(event.text)
+          << "</li>\n";
+    }
+    out << "</ol>\n";
+    if (turn.hasResult) {
+      out << "<p class=\"result\" data-hp0=\"" << turn.hp[0] << "\" data-hp1=\"" << turn.hp[1]
+          << "\">" << text(log.lines[turn.lastLine - 1]) << "</p>\n";
+    } else {
+      out << "<p class=\"result ended\">The match ended during this turn.</p>\n";
+    }
+    out << "</div>\n";
+  }
+}
+
+}  // namespace
+
+std::string renderMatchPage(const MatchLog& log, const std::string& source, int64_t chosenTurn) {
+  std::ostringstream out;
+  const std::string title =
+      log.opening[0].name + " VS " + log.opening[1].name + " \xE2\x80\x94 " + source;
+  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+      << text(title) << "</title>\n<style>" << kStyle << elementStyles()
+      << "</style>\n</head>\n<body data-turns=\"" << log.turns.size() << "\" data-chosen=\""
+      << chosenTurn << "\">\n<h1>" << text(log.opening[0].name) << " VS "
+      << text(log.opening[1].name) << "</h1>\n<p>" << text(source) << ": " << log.turns.size()
+      << " turns";
+  for (int side = 0; side < 2; ++side) {
+    if (log.defeated(side)) out << "; " << text(log.opening[side].name) << " defeated";
+  }
+  out << ".</p>\n";
+  out << "<section id=\"opening\">\n<h2>Opening status</h2>\n";
+  writeStatusPair(out, log.opening, "opening");
+  out << "</section>\n<section id=\"chart\">\n<h2>Hit points after every turn</h2>\n";
+  writeChart(out, log);
+  out << "</section>\n<section id=\"grids\">\n<h2>Panels (choose a turn to mark its "
+         "column)</h2>\n";
+  for (int side = 0; side < 2; ++side) {
+    writeGrid(out, log.opening[side], side, "start");
+    writeGrid(out, log.final[side], side, "end");
+  }
+  out << "</section>\n<section id=\"turns\">\n<h2>Turns</h2>\n";
+  writeTurns(out, log);
+  out << "</section>\n<section id=\"final\">\n<h2>Final status</h2>\n";
+  writeStatusPair(out, log.final, "final");
+  out << "</section>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
+  return out.str();
+}

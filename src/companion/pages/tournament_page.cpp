@@ -1,0 +1,229 @@
+#include "companion/pages/tournament_page.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "companion/pages/html_text.h"
+#include "companion/tournament/tournament_summary.h"
+
+namespace {
+
+std::string text(std::string_view raw) { return escapeHtml(raw); }
+
+std::string fixed(double value, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
+  return buffer;
+}
+
+std::string percent(double rate) { return fixed(100 * rate, 1) + " %"; }
+
+std::string interval(const RateInterval& r) {
+  return percent(r.rate) + " [" + fixed(100 * r.low, 1) + ", " + fixed(100 * r.high, 1) + "]";
+}
+
+// Red for 0, white for one half, green for 1.
+std::string heatColour(double rate) {
+  const auto mix = [](int from, int to, double t) {
+    return static_cast<int>(from + (to - from) * t);
+  };
+  int r, g, b;
+  if (rate < 0.5) {
+    const double t = rate / 0.5;
+    r = mix(0xd7, 0xff, t);
+    g = mix(0x30, 0xff, t);
+    b = mix(0x27, 0xff, t);
+  } else {
+    const double t = (rate - 0.5) / 0.5;
+    r = mix(0xff, 0x1a, t);
+    g = mix(0xff, 0x98, t);
+    b = mix(0xff, 0x50, t);
+  }
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", r, g, b);
+  return colour;
+}
+
+const char* kStyle = R"(
+body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
+h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
+table{border-collapse:collapse;margin:.5em 0}
+td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right}
+td.text,th.text{text-align:left}
+table.heat td{width:4.5em;text-align:center}
+table.sortable th{cursor:pointer;background:#f2f2f2}
+table.sortable th[data-sorted]{background:#dde6f5}
+code{background:#f4f4f4;padding:0 .3em}
+dl.facts dt{font-weight:bold;float:left;width:11em;clear:left} dl.facts dd{margin-left:12em}
+)";
+
+// Sorts a table by the column whose heading is clicked, by each cell's
+// data-value (numbers as numbers); a second click reverses the order. An
+// address ending in #sort=KEY opens the page sorted by that column,
+// highest first.
+const char* kScript = R"(
+(function(){
+  document.querySelectorAll('table.sortable').forEach(function(table){
+    var heads=table.querySelectorAll('th');
+    function sortBy(th,column,down){
+      heads.forEach(function(h){h.removeAttribute('data-sorted');});
+      th.setAttribute('data-sorted',down?'descending':'ascending');
+      var body=table.tBodies[0];
+      var rows=Array.prototype.slice.call(body.rows);
+      var numeric=th.hasAttribute('data-numeric');
+      rows.sort(function(a,b){
+        var x=a.cells[column].getAttribute('data-value'), y=b.cells[column].getAttribute('data-value');
+        var c=numeric?(parseFloat(x)-parseFloat(y)):(x<y?-1:x>y?1:0);
+        return down?-c:c;
+      });
+      rows.forEach(function(r){body.appendChild(r);});
+    }
+    var wanted=/^#sort=([a-z-]+)$/.exec(location.hash);
+    heads.forEach(function(th,column){
+      th.addEventListener('click',function(){sortBy(th,column,th.getAttribute('data-sorted')!=='descending');});
+      if(wanted&&th.getAttribute('data-key')===wanted[1]) sortBy(th,column,true);
+    });
+  });
+})();
+)";
+
+void writeFacts(std::ostringstream& out, const Tournament& t, const std::string& source) {
+  out << "<dl class=\"facts\">\n<dt>File</dt><dd>" << text(source)
+      << "</dd>\n<dt>Seed</dt><dd id=\"seed\">" << t.seed
+      << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << t.matches
+      << "</dd>\n<dt>Matches in all</dt><dd id=\"total-matches\">" << totalMatches(t)
+      << "</dd>\n<dt>Catalogue SHA-256</dt><dd><code id=\"catalogue-sha256\">"
+      << text(t.catalogueSha256)
+      << "</code></dd>\n<dt>Roster SHA-256</dt><dd><code id=\"roster-sha256\">"
+      << text(t.rosterSha256) << "</code></dd>\n";
+  if (t.shard) out << "<dt>Shard</dt><dd id=\"shard\">" << text(*t.shard) << "</dd>\n";
+  out << "</dl>\n";
+}
+
+void writeRanking(std::ostringstream& out, const Tournament& t) {
+  out << "<table id=\"ranking\">\n<thead><tr><th>rank</th><th>entry</th><th "
+         "class=\"text\">name</th>"
+         "<th>matches</th><th>wins</th><th>losses</th><th>double knock-outs</th><th>undecided</th>"
+         "<th>ahead on points</th><th>win rate [95 % interval]</th><th>as first side</th>"
+         "<th>as second side</th></tr></thead>\n<tbody>\n";
+  int rank = 0;
+  for (const RankedEntry& r : rankEntries(t)) {
+    const EntryTotals& e = *r.totals;
+    out << "<tr data-entry=\"" << e.entry << "\" data-rate=\"" << fixed(r.overall.rate, 6)
+        << "\" data-low=\"" << fixed(r.overall.low, 6) << "\" data-high=\""
+        << fixed(r.overall.high, 6) << "\"><td>" << ++rank << "</td><td>" << e.entry
+        << "</td><td class=\"text\">" << text(e.name) << "</td><td>" << e.matches << "</td><td>"
+        << e.wins << "</td><td>" << e.losses << "</td><td>" << e.doubleKnockouts << "</td><td>"
+        << e.undecided << "</td><td>" << e.aheadOnPoints << "</td><td>" << interval(r.overall)
+        << "</td><td>" << interval(r.asFirst) << "</td><td>" << interval(r.asSecond)
+        << "</td></tr>\n";
+  }
+  out << "</tbody></table>\n";
+}
+
+// asFirst: the row's entry plays first; otherwise it plays second, and the
+// cell reads the pair (column, row).
+void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex& pairs,
+                  bool asFirst) {
+  out << "<table class=\"heat\" id=\"heat-" << (asFirst ? "first" : "second")
+      << "\">\n<tr><th class=\"text\">" << (asFirst ? "first \\ second" : "second \\ first")
+      << "</th>";
+  for (const EntryTotals& column : t.entries) {
+    out << "<th title=\"" << text(column.name) << "\">" << column.entry << "</th>";
+  }
+  out << "</tr>\n";
+  for (const EntryTotals& row : t.entries) {
+    out << "<tr><th class=\"text\">" << row.entry << " " << text(row.name) << "</th>";
+    for (const EntryTotals& column : t.entries) {
+      const PairTotals* pair =
+          asFirst ? pairs.find(row.entry, column.entry) : pairs.find(column.entry, row.entry);
+      if (pair == nullptr || pair->matches == 0) {
+        out << "<td class=\"empty\"></td>";
+        continue;
+      }
+      const uint64_t wins = asFirst ? pair->firstWins : pair->secondWins;
+      const double rate = static_cast<double>(wins) / static_cast<double>(pair->matches);
+      out << "<td data-row=\"" << row.entry << "\" data-col=\"" << column.entry << "\" data-rate=\""
+          << fixed(rate, 6) << "\" style=\"background:" << heatColour(rate) << "\" title=\"" << wins
+          << " of " << pair->matches << "\">" << percent(rate) << "</td>";
+    }
+    out << "</tr>\n";
+  }
+  out << "</table>\n";
+}
+
+void writePairs(std::ostringstream& out, const Tournament& t) {
+  out << "<p>Match <var>m</var> (0 to " << (t.matches > 0 ? t.matches - 1 : 0)
+      << ") of a pair is played with the seed " << t.seed
+      << " + <var>m</var> (modulo 2<sup>32</sup>): the command in each row replays its first "
+         "match; add <var>m</var> to the seed for the others.</p>\n"
+         "<table id=\"pairs\">\n<thead><tr><th>first</th><th>second</th><th>matches</th>"
+         "<th>first wins</th><th>second wins</th><th>double knock-outs</th><th>undecided</th>"
+         "<th>first ahead</th><th>second ahead</th><th>even</th><th>turns per match</th>"
+         "<th>cycle-bound matches</th><th class=\"text\">replay</th></tr></thead>\n<tbody>\n";
+  for (const PairTotals& p : t.pairs) {
+    const double turns =
+        p.matches > 0 ? static_cast<double>(p.turnsTotal) / static_cast<double>(p.matches) : 0;
+    out << "<tr data-first=\"" << p.first << "\" data-second=\"" << p.second << "\"><td>" << p.first
+        << "</td><td>" << p.second << "</td><td>" << p.matches << "</td><td>" << p.firstWins
+        << "</td><td>" << p.secondWins << "</td><td>" << p.doubleKnockouts << "</td><td>"
+        << p.undecided << "</td><td>" << p.firstAhead << "</td><td>" << p.secondAhead << "</td><td>"
+        << p.even << "</td><td>" << fixed(turns, 2) << "</td><td>" << p.boundedMatches
+        << "</td><td class=\"text\"><code class=\"replay\">battle-lab replay --seed " << t.seed
+        << " --pair " << p.first << "," << p.second << "</code></td></tr>\n";
+  }
+  out << "</tbody></table>\n";
+}
+
+void writeSkills(std::ostringstream& out, const Tournament& t) {
+  out << "<table id=\"skills\" class=\"sortable\">\n<thead><tr>"
+         "<th data-key=\"skill\" data-numeric>skill</th>"
+         "<th data-key=\"shortname\" class=\"text\">shortname</th>"
+         "<th data-key=\"name\" class=\"text\">name</th>"
+         "<th data-key=\"uses\" data-numeric>uses</th>"
+         "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
+         "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
+         "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>"
+         "<th data-key=\"matches-used\" data-numeric>side-matches used</th>"
+         "<th data-key=\"win-rate\" data-numeric>win rate when used [95 %]</th>"
+         "</tr></thead>\n<tbody>\n";
+  for (const SkillSummary& f : skillSummaries(t)) {
+    const SkillTotals& s = *f.totals;
+    out << "<tr data-skill=\"" << s.skill << "\"><td data-value=\"" << s.skill << "\">" << s.skill
+        << "</td><td class=\"text\" data-value=\"" << text(s.shortname) << "\">"
+        << text(s.shortname) << "</td><td class=\"text\" data-value=\"" << text(s.name) << "\">"
+        << text(s.name) << "</td><td data-value=\"" << s.uses << "\">" << s.uses
+        << "</td><td data-value=\"" << fixed(f.usesPerMatch, 6) << "\">" << fixed(f.usesPerMatch, 3)
+        << "</td><td data-value=\"" << fixed(f.damagePerUse, 6) << "\">" << fixed(f.damagePerUse, 2)
+        << "</td><td data-value=\"" << fixed(f.curePerUse, 6) << "\">" << fixed(f.curePerUse, 2)
+        << "</td><td data-value=\"" << s.matchesUsed << "\">" << s.matchesUsed
+        << "</td><td data-value=\"" << fixed(f.winsWhenUsed.rate, 6) << "\">"
+        << interval(f.winsWhenUsed) << "</td></tr>\n";
+  }
+  out << "</tbody></table>\n";
+}
+
+}  // namespace
+
+std::string renderTournamentPage(const Tournament& tournament, const std::string& source) {
+  std::ostringstream out;
+  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>Tournament "
+      << tournament.seed << " &mdash; " << text(source) << "</title>\n<style>" << kStyle
+      << "</style>\n</head>\n<body data-entries=\"" << tournament.entries.size()
+      << "\">\n<h1>Tournament" << (tournament.shard ? " (shard)" : "") << "</h1>\n";
+  writeFacts(out, tournament, source);
+  out << "<h2>Ranking</h2>\n";
+  writeRanking(out, tournament);
+  out << "<h2>Pair matrix: win rate of the row against the column</h2>\n<h3>Row as first "
+         "side</h3>\n";
+  const PairIndex pairs(tournament);
+  writeHeatMap(out, tournament, pairs, true);
+  out << "<h3>Row as second side</h3>\n";
+  writeHeatMap(out, tournament, pairs, false);
+  out << "<h2>Pairs</h2>\n";
+  writePairs(out, tournament);
+  out << "<h2>Skills (click a heading to sort)</h2>\n";
+  writeSkills(out, tournament);
+  out << "<script>" << kScript << "</script>\n</body>\n</html>\n";
+  return out.str();
+}

@@ -1,0 +1,85 @@
+#include "companion/tournament/tournament_table.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "companion/tournament/tournament_summary.h"
+
+namespace {
+
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void appendf(std::string& out, const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (length > 0) out.append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
+}
+
+double percent(double rate) { return 100 * rate; }
+
+// The row's wins against the column over the matches of both orders.
+RateInterval rowAgainstColumn(const PairIndex& pairs, uint64_t row, uint64_t column) {
+  uint64_t wins = 0, matches = 0;
+  if (const PairTotals* asFirst = pairs.find(row, column)) {
+    wins += asFirst->firstWins;
+    matches += asFirst->matches;
+  }
+  if (const PairTotals* asSecond = pairs.find(column, row)) {
+    wins += asSecond->secondWins;
+    matches += asSecond->matches;
+  }
+  return wilsonInterval(wins, matches);
+}
+
+}  // namespace
+
+std::string tournamentTable(const Tournament& t) {
+  std::string out;
+  uint64_t bounded = 0;
+  for (const PairTotals& pair : t.pairs) bounded += pair.boundedMatches;
+  appendf(out, "seed %llu, %llu matches per pair, %llu played", (unsigned long long)t.seed,
+          (unsigned long long)t.matches, (unsigned long long)totalMatches(t));
+  if (t.shard) out += ", shard " + *t.shard;
+  if (bounded > 0) appendf(out, ", %llu stopped by a bound", (unsigned long long)bounded);
+  out += "\n\n";
+
+  out +=
+      "rank  entry    wins  losses  double KO  undecided  win rate  95 % interval   "
+      "as first  as second  name\n";
+  const std::vector<RankedEntry> ranked = rankEntries(t);
+  for (size_t i = 0; i < ranked.size(); ++i) {
+    const RankedEntry& r = ranked[i];
+    const EntryTotals& e = *r.totals;
+    appendf(
+        out,
+        "%4zu  %5llu  %6llu  %6llu  %9llu  %9llu  %6.1f %%  %5.1f - %5.1f %%  %6.1f %%  %7.1f %%  ",
+        i + 1, (unsigned long long)e.entry, (unsigned long long)e.wins,
+        (unsigned long long)e.losses, (unsigned long long)e.doubleKnockouts,
+        (unsigned long long)e.undecided, percent(r.overall.rate), percent(r.overall.low),
+        percent(r.overall.high), percent(r.asFirst.rate), percent(r.asSecond.rate));
+    out += e.name + "\n";
+  }
+
+  const PairIndex pairs(t);
+  out += "\nwin rate of the row against the column (%, both orders)\n";
+  appendf(out, "%5s", "");
+  for (const EntryTotals& column : t.entries)
+    appendf(out, " %6llu", (unsigned long long)column.entry);
+  out += "\n";
+  for (const EntryTotals& row : t.entries) {
+    appendf(out, "%5llu", (unsigned long long)row.entry);
+    for (const EntryTotals& column : t.entries) {
+      if (row.entry == column.entry) {
+        appendf(out, " %6s", "-");
+      } else {
+        appendf(out, " %6.1f", percent(rowAgainstColumn(pairs, row.entry, column.entry).rate));
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
