@@ -12,11 +12,14 @@
 #include "companion/log_events.h"
 
 // The largest log the reader takes, in bytes and in lines. The program
-// stops a match at 250 000 lines of events, which with the longest names
-// stays under 100 MiB; anything far beyond is not a log of this program,
-// and the limits keep the memory of a page bounded.
+// stops a match after the selection cycle in which its log reached
+// kMaxLogLines; that cycle, the status blocks (at most kMaxSlots skills and
+// kMaxSense rows each) and the frame add fewer than 25 000 lines. With
+// the longest names such a log stays under 100 MiB; anything beyond either
+// bound is not a log of this program, and the bounds keep the memory of a
+// page bounded.
 inline constexpr uint64_t kMaxReadableLogBytes = uint64_t{128} << 20;
-inline constexpr size_t kMaxReadableLogLines = 2000000;
+inline constexpr size_t kMaxReadableLogLines = 300000;
 
 // A file that is not a battle log (or cannot be read). what() is the whole
 // message: "FILE: line N: not a battle log: ...".
@@ -27,22 +30,24 @@ class LogError : public std::runtime_error {
 
 // One line of a status block's skill list.
 struct LoggedSkill {
-  std::string name;         // UTF-8
+  std::string name;         // UTF-8, decoded from at most 99 bytes
   bool maintained = false;  // shown in [ ]
   int32_t poison = 0;       // " 毒" marks
 };
 
 using LoggedPanelRow = std::array<Element, kColumns>;
 
-// A status block as the log shows it.
+// A status block as the log shows it. Its numbers are 32-bit values, as the
+// program keeps them; sense is at most kMaxSense (a negative sense shows no
+// rows).
 struct LoggedStatus {
-  std::string name;  // UTF-8
+  std::string name;  // UTF-8, decoded from 1 to 99 bytes
   int64_t hp = 0;
   int64_t maxHp = 0;
   int64_t moves = 0;
   int64_t sense = 0;
   std::vector<LoggedSkill> skills;     // in list order
-  std::vector<LoggedPanelRow> panels;  // sense rows of 50, column 0 (turn 1) first
+  std::vector<LoggedPanelRow> panels;  // max(sense, 0) rows of 50, column 0 (turn 1) first
   int64_t rumors = 0;
   int64_t mirrors = 0;
   uint64_t firstLine = 0;  // of its name line
@@ -59,7 +64,7 @@ struct LoggedTurn {
   int32_t number = 0;
   std::vector<LogEvent> events;
   bool hasResult = false;
-  std::array<int64_t, 2> hp{};  // from the result line when there is one
+  std::array<int64_t, 2> hp{};  // from the result line when there is one (32-bit values)
   std::array<int64_t, 2> uses{};
   CycleBound bound = CycleBound::NotReached;
   uint64_t firstLine = 0;  // of the header
@@ -69,17 +74,22 @@ struct LoggedTurn {
 // A whole battle log as a value.
 struct MatchLog {
   std::array<LoggedStatus, 2> opening;
-  std::vector<LoggedTurn> turns;
+  std::vector<LoggedTurn> turns;  // 1 to kTurns of them
   std::array<LoggedStatus, 2> final;
   std::vector<std::string> lines;  // every line in UTF-8, without its line end
   uint64_t endLine = 0;            // 1-based line of the end line
+  // Which sides the match ended with defeated, as the engine's defeat flag
+  // has it (see log_outcome.h), which the final hit points alone do not say.
+  std::array<bool, 2> defeats{};
 
-  // A side is defeated when the match ends with its hit points at 0 or below.
-  bool defeated(int side) const { return final[side].hp <= 0; }
+  bool defeated(int side) const { return defeats[side]; }
 };
 
 // Reads the log at path (Shift_JIS, CR LF or LF line ends). Throws LogError
-// when the file cannot be read, is larger than kMaxReadableLogBytes or is not a log.
+// when the file cannot be read, is larger than kMaxReadableLogBytes or is
+// not a log skill-battle can write: a line no log holds, a number beyond 32
+// bits or written otherwise than %d writes it, a name longer than 99 bytes,
+// status blocks that disagree.
 // Needs the XML library started (XmlLibrary).
 MatchLog readMatchLog(const std::string& path);
 

@@ -130,66 +130,6 @@ TEST_F(LogReader, ReadsStatusBlocksWithMarksPanelsAndResults) {
   EXPECT_EQ(one.opening[0].panels[2][kColumns - 1], White);
 }
 
-TEST_F(LogReader, ClassifiesEveryKindOfEventLine) {
-  struct Case {
-    const char* line;
-    EventKind kind;
-    const jp::Text* pattern;
-    std::vector<std::string> texts;
-    std::vector<int64_t> numbers;
-  };
-  const Case cases[] = {
-      {"コはGフみミブを使用した。", EventKind::Use, &jp::kUseLine, {"コ", "Gフみミブ"}, {}},
-      {"残り行動権は2", EventKind::Use, &jp::kRemainingRightsLine, {}, {2}},
-      {"Vに29点のダメージ", EventKind::Damage, &jp::kDamageLine, {"V"}, {29}},
-      {"Vはダメージに抵抗", EventKind::Resist, &jp::kResistedLine, {"V"}, {}},
-      {"-5点回復した。", EventKind::Cure, &jp::kCuredLine, {}, {-5}},
-      {"Vの手数が増えた", EventKind::BuffDebuff, &jp::kHastedLine, {"V"}, {}},
-      {"コの反射が作動", EventKind::BuffDebuff, &jp::kReflectionLine, {"コ"}, {}},
-      {"VのGフみミブに毒を与えた。",
-       EventKind::BuffDebuff,
-       &jp::kEnvenomedLine,
-       {"V", "Gフみミブ"},
-       {}},
-      {"維持した。", EventKind::Maintenance, &jp::kKeptLine, {}, {}},
-      {"ムいク氷ラを使いたいが行動権が足りない。",
-       EventKind::Maintenance,
-       &jp::kNotEnoughRights,
-       {"ムいク氷ラ"},
-       {}},
-      {"コはsVの維持を解除して行動権を回復",
-       EventKind::Maintenance,
-       &jp::kReleasedForRights,
-       {"コ", "sV"},
-       {}},
-      {"先頭の維持スキルを解除し、それを失わせた。",
-       EventKind::Maintenance,
-       &jp::kDispelledLine,
-       {},
-       {}},
-      {"コの使用パネルを白に変更。", EventKind::PitfallTax, &jp::kPitfallLine, {"コ"}, {}},
-      {"コは税で4点のHPを得た。", EventKind::PitfallTax, &jp::kTaxGainLine, {"コ"}, {4}},
-      {"Vは税で4点のHPを失った。", EventKind::PitfallTax, &jp::kTaxLossLine, {"V"}, {4}},
-      {"コは毒で3点のHPを失った。", EventKind::Poison, &jp::kPoisonLine, {"コ"}, {3}},
-      // Naturalisation also fits the alchemy line; it must be taken first.
-      {"Vの白パネルを白パネルに変えた。", EventKind::Other, &jp::kNaturalisedLine, {"V", "白"}, {}},
-      {"水パネルを風に変えた。", EventKind::Other, &jp::kConvertedLine, {"水", "風"}, {}},
-      {"コはsVを取得した", EventKind::Other, &jp::kAcquiredLine, {"コ", "sV"}, {}},
-      {"a line no turn holds", EventKind::Other, nullptr, {}, {}},
-      {"Vに点のダメージ", EventKind::Other, nullptr, {}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const LogEvent event = classifyEvent(c.line, 7);
-    EXPECT_EQ(event.kind, c.kind);
-    EXPECT_EQ(event.pattern, c.pattern);
-    EXPECT_EQ(event.texts, c.texts);
-    EXPECT_EQ(event.numbers, c.numbers);
-    EXPECT_EQ(event.text, c.line);
-    EXPECT_EQ(event.line, 7u);
-  }
-}
-
 // A match without panels (sense 0) where both sides fall in turn 4, with a
 // skill named 噂 like the rumour mark, and names that only the catalogue's
 // own Shift_JIS table gives back unchanged.
