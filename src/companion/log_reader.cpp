@@ -132,6 +132,16 @@ bool marksLine(std::string_view line, int64_t& rumors, int64_t& mirrors) {
   return line.empty();
 }
 
+// Where the last character of Shift_JIS text begins, read from its start.
+size_t lastCharacterAt(std::string_view text) {
+  size_t last = 0;
+  for (size_t at = 0; at < text.size();) {
+    last = at;
+    at += isShiftJisLead(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+  }
+  return last;
+}
+
 // The longest event line with a skill's name of line feeds: two names and
 // the fixed text, far below this.
 constexpr size_t kMaxJoinedEventBytes = 1024;
@@ -267,7 +277,10 @@ class Parser {
   LoggedSkill skillLine(size_t index, std::string& text) const {
     std::string_view line = raw_[index];
     LoggedSkill skill;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+    // Skills' names come from the catalogue in whole characters: a "]" that
+    // is the trail byte of the last one (Ⅹ is 87 5D) closes nothing.
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
+        lastCharacterAt(line) == line.size() - 1) {
       skill.maintained = true;
       line = line.substr(1, line.size() - 2);
     }

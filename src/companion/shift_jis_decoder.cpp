@@ -46,10 +46,6 @@ void appendUtf16(std::string& out, const XMLCh* units, XMLSize_t count) {
   }
 }
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 // A byte that is a character on its own: ASCII (controls included) and the
 // half-width katakana.
 bool isSingleByte(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
@@ -87,7 +83,7 @@ std::string ShiftJisDecoder::decode(std::string_view bytes) {
     while (end < bytes.size() && (end == done || !passesUnchanged(byteAt(end)))) {
       if (isSingleByte(byteAt(end))) {
         ++end;
-      } else if (isLeadByte(byteAt(end)) && end + 1 < bytes.size() && isTrailByte(byteAt(end + 1))) {
+      } else if (isShiftJisLead(byteAt(end)) && end + 1 < bytes.size() && isShiftJisTrail(byteAt(end + 1))) {
         end += 2;
       } else {
         break;

@@ -31,6 +31,14 @@ class ShiftJisDecoder {
   std::unique_ptr<xercesc::XMLTranscoder> transcoder_;
 };
 
+// The bytes that begin a two-byte character, and those that can end one.
+inline bool isShiftJisLead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+inline bool isShiftJisTrail(unsigned char b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
 // The Unicode replacement character in UTF-8, which decode puts for bytes
 // that are no character.
 inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
