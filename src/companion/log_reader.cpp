@@ -142,6 +142,31 @@ size_t lastCharacterAt(std::string_view text) {
   return last;
 }
 
+// Takes the marks of a skill list's line off line, leaving the name:
+// brackets while maintained, then one " 毒" for each poison counter.
+// Returns the poison counters.
+int32_t skillName(std::string_view& line, bool& maintained) {
+  // Skills' names come from the catalogue in whole characters: a "]" that
+  // is the trail byte of the last one (Ⅹ is 87 5D) closes nothing.
+  maintained = line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
+               lastCharacterAt(line) == line.size() - 1;
+  if (maintained) line = line.substr(1, line.size() - 2);
+  int32_t poison = 0;
+  while (line.size() >= kPoisonMark.sjis.size() &&
+         line.substr(line.size() - kPoisonMark.sjis.size()) == kPoisonMark.sjis) {
+    line.remove_suffix(kPoisonMark.sjis.size());
+    ++poison;
+  }
+  return poison;
+}
+
+// Whether a line can be one of a skill list.
+bool skillLineFits(std::string_view line) {
+  bool maintained = false;
+  skillName(line, maintained);
+  return line.size() <= static_cast<size_t>(kMaxTextBytes);
+}
+
 // The longest event line with a skill's name of line feeds: two names and
 // the fixed text, far below this.
 constexpr size_t kMaxJoinedEventBytes = 1024;
@@ -277,18 +302,7 @@ class Parser {
   LoggedSkill skillLine(size_t index, std::string& text) const {
     std::string_view line = raw_[index];
     LoggedSkill skill;
-    // Skills' names come from the catalogue in whole characters: a "]" that
-    // is the trail byte of the last one (Ⅹ is 87 5D) closes nothing.
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
-        lastCharacterAt(line) == line.size() - 1) {
-      skill.maintained = true;
-      line = line.substr(1, line.size() - 2);
-    }
-    while (line.size() >= kPoisonMark.sjis.size() &&
-           line.substr(line.size() - kPoisonMark.sjis.size()) == kPoisonMark.sjis) {
-      line.remove_suffix(kPoisonMark.sjis.size());
-      ++skill.poison;
-    }
+    skill.poison = skillName(line, skill.maintained);
     if (line.size() > static_cast<size_t>(kMaxTextBytes)) {
       fail(index, "a skill's name of " + std::to_string(line.size()) +
                       " bytes; skill-battle writes at most " + std::to_string(kMaxTextBytes));
@@ -351,12 +365,10 @@ class Parser {
     for (size_t s = firstSkill; s < firstRow; ++s) {
       block.skills.push_back(skillLine(s, log.lines[s]));
     }
+    checkRows(firstRow, rows);
     LoggedPanelRow row;
     for (size_t r = 0; r < rows; ++r) {
-      if (!panelRow(raw_[firstRow + r], row)) {
-        fail(firstRow + r, "expected row " + std::to_string(r + 1) + " of " + std::to_string(rows) +
-                               " rows of 50 panels");
-      }
+      panelRow(raw_[firstRow + r], row);
       block.panels.push_back(row);
       log.lines[firstRow + r] = panelRowText(row);
     }
@@ -364,15 +376,18 @@ class Parser {
     return marks + 2;
   }
 
-  // The index of the block's marks line. The block ends with its marks
-  // line, an empty line and what follows it: the first place where these
-  // stand, rows lines or more after the skill list begins and at most
-  // kMaxSlots skills later, ends it. Skill names may look like marks, a
-  // panel row never (99 bytes at most against 100), nor a status block's
-  // start, the first turn's header or the end of the file.
+  // The index of the block's marks line. The skill list runs up to the
+  // first line that cannot be a skill's (a row of panels is 100 bytes
+  // against a name's 99 at most), or kMaxSlots skills; the block then ends
+  // with its rows, its marks line, an empty line and what follows it. The
+  // first place where these stand ends it (skills' names may look like
+  // marks, or stand empty, but not all of these at once).
   size_t blockEnd(size_t firstSkill, size_t rows, LoggedStatus& block, int side, bool opening,
                   const After& after) const {
-    const size_t last = std::min(raw_.size(), firstSkill + rows + kMaxSlots + 1);
+    const size_t bound = std::min(raw_.size(), firstSkill + kMaxSlots + 1);
+    size_t scan = firstSkill;
+    while (scan < bound && skillLineFits(raw_[scan])) ++scan;
+    const size_t last = std::min(raw_.size(), scan + rows + 1);
     for (size_t at = firstSkill + rows; at < last; ++at) {
       if (marksLine(raw_[at], block.rumors, block.mirrors) && at + 1 < raw_.size() &&
           raw_[at + 1].empty() && after.test(at + 2)) {
@@ -380,27 +395,47 @@ class Parser {
       }
     }
     // No end where one can be: the fault is found from the parts that
-    // stand, the empty line and what follows it first, then the marks.
+    // stand, the empty line and what follows it first, then the marks,
+    // then the rows.
     for (size_t at = firstSkill + rows + 1; at <= last && at < raw_.size(); ++at) {
       if (!raw_[at].empty() || !after.test(at + 1)) continue;
-      LoggedPanelRow row;
-      for (size_t r = 0; r < rows; ++r) {
-        if (!panelRow(raw_[at - 1 - rows + r], row)) {
-          fail(at - 1 - rows + r, "expected row " + std::to_string(r + 1) + " of " +
-                                      std::to_string(rows) + " rows of 50 panels");
-        }
-      }
+      checkRows(at - 1 - rows, rows);
       fail(at - 1, "expected the line of rumour and mirror marks");
     }
     int64_t rumors = 0;
     int64_t mirrors = 0;
     for (size_t at = firstSkill + rows; at < last; ++at) {
       if (marksLine(raw_[at], rumors, mirrors) && at + 1 < raw_.size() && raw_[at + 1].empty()) {
+        checkRows(at - rows, rows);
         fail(at + 2, "expected " + after.expected);
       }
     }
+    LoggedPanelRow row;
+    if (rows > 0 && scan < raw_.size() && panelRow(raw_[scan], row)) {
+      checkRows(scan, rows);
+      fail(scan + rows, "expected the line of rumour and mirror marks");
+    }
+    if (scan < bound) {
+      std::string_view name = raw_[scan];
+      bool maintained = false;
+      skillName(name, maintained);
+      fail(scan, "a skill's name of " + std::to_string(name.size()) +
+                     " bytes; skill-battle writes at most " + std::to_string(kMaxTextBytes));
+    }
     throw LogError(displayName_ + ": not a battle log: " + blockLabel(side, opening) +
-                   " does not end (its rows of panels, a line of marks and an empty line)");
+                   (rows > 0 ? " holds no row of 50 panels" : " does not end") + " (sense " +
+                   std::to_string(block.sense) + ")");
+  }
+
+  // Refuses the first of rows lines from first that is no row of panels.
+  void checkRows(size_t first, size_t rows) const {
+    LoggedPanelRow row;
+    for (size_t r = 0; r < rows; ++r) {
+      if (first + r >= raw_.size() || !panelRow(raw_[first + r], row)) {
+        fail(first + r, "expected row " + std::to_string(r + 1) + " of " + std::to_string(rows) +
+                            " rows of 50 panels");
+      }
+    }
   }
 
   // "NAME HP VS NAME HP" with the two sides' names.
