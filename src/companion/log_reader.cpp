@@ -12,7 +12,7 @@
 #include "companion/log_outcome.h"
 #include "companion/shift_jis_decoder.h"
 
-static_assert(kMaxReadableLogLines >= static_cast<size_t>(kMaxLogLines) + 25000,
+static_assert(kMaxReadableLogLines >= static_cast<size_t>(kMaxLogLines) + 650000,
               "room for every line a log reaching its bound can hold");
 
 namespace {
@@ -501,7 +501,10 @@ class Parser {
     if (reading.fit != EventFit::NoLine) return reading;
     std::string joined(raw_[index]);
     for (size_t more = 1; more <= static_cast<size_t>(kMaxTextBytes); ++more) {
-      if (index + more >= raw_.size() || joined.size() > kMaxJoinedEventBytes) break;
+      if (index + more >= raw_.size() || joined.size() > kMaxJoinedEventBytes ||
+          raw_[index + more] == kEndText.sjis || isTurnHeader(raw_[index + more])) {
+        break;
+      }
       joined += '\n';
       joined += raw_[index + more];
       EventReading longer = readEvent(joined, names, index + 1, decoder_);
@@ -550,10 +553,12 @@ class Parser {
         // No event line looks like a result line: one ends the turn, and
         // the next header or the end line must follow.
         std::string bad;
-        const EventFit fit = resultLine(line, names, turn.hp, bad);
+        std::array<int64_t, 2> hp{};
+        const EventFit fit = resultLine(line, names, hp, bad);
         if (fit == EventFit::BadNumber) failBadNumber(at, bad);
         if (fit == EventFit::Fits) {
           ++namesSeen_;
+          turn.hp = hp;
           turn.hasResult = true;
           turn.lastLine = at + 1;
           log.lines[at] = names.utf8[0] + " " + std::to_string(turn.hp[0]) + " VS " +

@@ -13,13 +13,14 @@
 
 // The largest log the reader takes, in bytes and in lines. The program
 // stops a match after the selection cycle in which its log reached
-// kMaxLogLines; that cycle, the status blocks (at most kMaxSlots skills and
-// kMaxSense rows each) and the frame add fewer than 25 000 lines. With
-// the longest names such a log stays under 100 MiB; anything beyond either
+// kMaxLogLines. That cycle adds at most some 400 000 lines (a thousand
+// releases a side, each naming a skill whose name may hold 99 line feeds,
+// and a thousand taxes), the final status blocks some 100 000 each; a real
+// log stays under 900 000 lines, and under 100 MiB. Anything beyond either
 // bound is not a log of this program, and the bounds keep the memory of a
 // page bounded.
 inline constexpr uint64_t kMaxReadableLogBytes = uint64_t{128} << 20;
-inline constexpr size_t kMaxReadableLogLines = 300000;
+inline constexpr size_t kMaxReadableLogLines = 1000000;
 
 // A file that is not a battle log (or cannot be read). what() is the whole
 // message: "FILE: line N: not a battle log: ...".
