@@ -10,6 +10,7 @@
 #include "combatants/roster.h"
 #include "companion/element_style.h"
 #include "companion/log_outcome.h"
+#include "companion/log_text.h"
 #include "companion/shift_jis_decoder.h"
 
 static_assert(kMaxReadableLogLines >= static_cast<size_t>(kMaxLogLines) + 650000,
@@ -230,7 +231,7 @@ class Parser {
       if (namesSeen_ > 0) {
         fail(log.final[side].firstLine - 1,
              "the name differs from the one the opening status block and the turns show (" +
-                 log.opening[side].name + ")");
+                 terminalText(log.opening[side].name) + ")");
       }
       throw LogError(displayName_ + ": not a battle log: " + blockLabel(side, false) +
                      " names another side than the opening one");
@@ -612,7 +613,7 @@ class Parser {
     const int side = finalNames[0] != names.bytes[0] ? 0 : 1;
     fail(log.opening[side].firstLine - 1,
          "the name differs from the one the turns and the final status block show (" +
-             others.utf8[side] + ")");
+             terminalText(others.utf8[side]) + ")");
   }
 
   const std::vector<std::string_view>& raw_;
