@@ -179,7 +179,8 @@ std::array<bool, 2> defeatsOf(const MatchLog& log) {
   size_t lastLevel = 0;
   for (size_t i = 0; i < last.events.size(); ++i) {
     const LogEvent& event = last.events[i];
-    if (isPattern(event, jp::kUseLine) && (i == 0 || !isPattern(last.events[i - 1], jp::kUseLine))) {
+    if (isPattern(event, jp::kUseLine) &&
+        (i == 0 || !isPattern(last.events[i - 1], jp::kUseLine))) {
       beforeLastLevel = follower;
       lastLevel = i;
     }

@@ -64,8 +64,8 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 // Matches a line of literals and %d conversions only, as bytes.
-EventFit numbersLine(std::string_view pattern, std::string_view line,
-                     std::vector<int64_t>& numbers, std::string& badNumber) {
+EventFit numbersLine(std::string_view pattern, std::string_view line, std::vector<int64_t>& numbers,
+                     std::string& badNumber) {
   numbers.clear();
   while (!pattern.empty() && pattern.back() == '\n') pattern.remove_suffix(1);
   std::optional<std::string> bad;
@@ -287,8 +287,9 @@ class Parser {
   }
 
   [[noreturn]] void failBadNumber(size_t index, const std::string& number) const {
-    fail(index, number + " is not a number skill-battle writes (a 32-bit integer, without a "
-                         "plus sign or leading zeros)");
+    fail(index, number +
+                    " is not a number skill-battle writes (a 32-bit integer, without a "
+                    "plus sign or leading zeros)");
   }
 
   bool statusStarts(size_t index) const {
@@ -339,7 +340,9 @@ class Parser {
     const EventFit fit = index + 1 < raw_.size()
                              ? numbersLine(kStatusNumbers, raw_[index + 1], numbers, bad)
                              : EventFit::NoLine;
-    if (fit == EventFit::NoLine) fail(index + 1, "expected the line of hit points, moves and sense");
+    if (fit == EventFit::NoLine) {
+      fail(index + 1, "expected the line of hit points, moves and sense");
+    }
     if (fit == EventFit::BadNumber) failBadNumber(index + 1, bad);
     block.hp = numbers[0];
     block.maxHp = numbers[1];
@@ -569,8 +572,8 @@ class Parser {
         }
         // No event line looks like a turn header: one here is out of order.
         if (isTurnHeader(line)) {
-          fail(at, "expected " + turnHeader(jp::kTurnHeader.readable, number + 1) +
-                       " or the end line");
+          fail(at,
+               "expected " + turnHeader(jp::kTurnHeader.readable, number + 1) + " or the end line");
         }
         size_t lastOfEvent = at;
         EventReading reading = event(at, names, lastOfEvent);

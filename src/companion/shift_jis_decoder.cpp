@@ -83,7 +83,8 @@ std::string ShiftJisDecoder::decode(std::string_view bytes) {
     while (end < bytes.size() && (end == done || !passesUnchanged(byteAt(end)))) {
       if (isSingleByte(byteAt(end))) {
         ++end;
-      } else if (isShiftJisLead(byteAt(end)) && end + 1 < bytes.size() && isShiftJisTrail(byteAt(end + 1))) {
+      } else if (isShiftJisLead(byteAt(end)) && end + 1 < bytes.size() &&
+                 isShiftJisTrail(byteAt(end + 1))) {
         end += 2;
       } else {
         break;

@@ -71,12 +71,7 @@ TEST(LogEvents, ClassifiesEveryKindOfEventLine) {
        {},
        {},
        -1},
-      {"スキルが維持されていなかった。",
-       EventKind::Maintenance,
-       &jp::kNothingKeptLine,
-       {},
-       {},
-       -1},
+      {"スキルが維持されていなかった。", EventKind::Maintenance, &jp::kNothingKeptLine, {}, {}, -1},
       {"コの使用パネルを白に変更。", EventKind::PitfallTax, &jp::kPitfallLine, {"コ"}, {}, 0},
       {"コは税で4点のHPを得た。", EventKind::PitfallTax, &jp::kTaxGainLine, {"コ"}, {4}, 0},
       {"Vは税で4点のHPを失った。", EventKind::PitfallTax, &jp::kTaxLossLine, {"V"}, {4}, 1},
@@ -116,7 +111,7 @@ TEST(LogEvents, ClassifiesEveryKindOfEventLine) {
 // alone.
 TEST(LogEvents, FindsEachSideByItsWholeName) {
   ShiftJisDecoder decoder;
-  const std::string cut = "A\x82";     // a name cut inside a character
+  const std::string cut = "A\x82";          // a name cut inside a character
   const std::string utf8 = "\xE3\x83\xB3";  // ン in UTF-8, no Shift_JIS text
   struct Case {
     const char* what;
@@ -131,8 +126,7 @@ TEST(LogEvents, FindsEachSideByItsWholeName) {
        decoder.decode(utf8) + "に5点のダメージ"},
       {"one name begins the other", "AB", "A", "A" + sjis("に5点のダメージ"), 1,
        "Aに5点のダメージ"},
-      {"the other way round", "A", "AB", "AB" + sjis("に5点のダメージ"), 1,
-       "ABに5点のダメージ"},
+      {"the other way round", "A", "AB", "AB" + sjis("に5点のダメージ"), 1, "ABに5点のダメージ"},
       {"two sides of one name", "A", "A", "A" + sjis("に5点のダメージ"), -1, "Aに5点のダメージ"},
       {"a line either side fits", "A", "A" + sjis("はB"), "A" + sjis("はBはCを使用した。"), -1,
        "AはBはCを使用した。"},
@@ -184,11 +178,19 @@ TEST(LogEvents, ReadsNumbersAsPercentDWritesThem) {
     int64_t value;
   };
   const Case cases[] = {
-      {"0", true, 0},          {"7", true, 7},           {"-7", true, -7},
-      {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483648},
-      {"2147483648", false, 0}, {"-2147483649", false, 0}, {"07", false, 0},
-      {"-0", false, 0},        {"+7", false, 0},         {"", false, 0},
-      {"-", false, 0},         {"99999999999", false, 0},
+      {"0", true, 0},
+      {"7", true, 7},
+      {"-7", true, -7},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483648},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"07", false, 0},
+      {"-0", false, 0},
+      {"+7", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"99999999999", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -38,14 +38,15 @@ constexpr uint32_t kSeedsPerFolder = 4;
 constexpr int kSkills = 10;
 
 // The skills' shortnames, one double-byte character each.
-const char* const kShortnames[kSkills] = {"火", "水", "地", "風", "剣", "白", "炎", "氷", "雷", "光"};
+const char* const kShortnames[kSkills] = {"火", "水", "地", "風", "剣",
+                                          "白", "炎", "氷", "雷", "光"};
 
 // Pieces of skills' names, in UTF-8. ⅰ, Ⅹ, 纊 and 黑 are written FA 40,
 // FA 53, FA 5C and FC 4B: a lead byte of the last rows with a trail byte
 // in the ASCII range.
 const char* const kSkillPieces[] = {
-    "火炎", "ｶﾀｶﾅ", " ", "１２３", "<b>&amp;", "ⅰ", "Ⅹ", "纊", "黑", "㈱", "№",
-    "噂",   "鏡",   "毒", "～∥￢", "ABC",      "x",  "[",  "]",  "\\", "残り", "は",
+    "火炎", "ｶﾀｶﾅ", " ",  "１２３", "<b>&amp;", "ⅰ", "Ⅹ", "纊", "黑", "㈱",   "№",
+    "噂",   "鏡",   "毒", "～∥￢",  "ABC",      "x", "[", "]",  "\\", "残り", "は",
 };
 
 // Pieces of roster names, as bytes: the file is read as it is.
@@ -53,10 +54,10 @@ const char* const kRosterPieces[] = {
     "\x8C\x95\x8E\x6D",  // 剣士
     "\x82\x50\x82\x51",  // １２
     "<b>&amp;",
-    "\xFA\x40\xFC\x4B",              // ⅰ黑
-    "\xE7\x81\xAB\xE7\x82\x8E",      // 火炎 in UTF-8
-    "\xE3\x83\xAC\xE3\x83\xB3",      // レン in UTF-8
-    "\x1B[31m",                      // an escape sequence
+    "\xFA\x40\xFC\x4B",          // ⅰ黑
+    "\xE7\x81\xAB\xE7\x82\x8E",  // 火炎 in UTF-8
+    "\xE3\x83\xAC\xE3\x83\xB3",  // レン in UTF-8
+    "\x1B[31m",                  // an escape sequence
     "\x7F",
     "\xA0",
     "\xFF",

@@ -290,7 +290,8 @@ TEST_F(LogReader, RefusesWhatIsNotALogWithItsLine) {
        "x: line 16: not a battle log: a name of 100 bytes; skill-battle writes 1 to 99"},
       {"a skill's name of 100 bytes", withLine(log, 19, std::string(100, 'z')),
        "x: line 19: not a battle log: a skill's name of 100 bytes; skill-battle writes at most 99"},
-      {"hit points beyond 32 bits", withLine(log, 2, sjis("HP:9223372036854775807/9  手数:2 感性:3")),
+      {"hit points beyond 32 bits",
+       withLine(log, 2, sjis("HP:9223372036854775807/9  手数:2 感性:3")),
        "x: line 2: not a battle log: 9223372036854775807" + kNotWritten},
       {"a maximum beyond 32 bits", withLine(log, 17, sjis("HP:54/-2147483649  手数:2 感性:5")),
        "x: line 17: not a battle log: -2147483649" + kNotWritten},
@@ -308,9 +309,11 @@ TEST_F(LogReader, RefusesWhatIsNotALogWithItsLine) {
       {"damage beyond 32 bits", withLine(log, 46, sjis("zVに-9223372036854775808点のダメージ")),
        "x: line 46: not a battle log: -9223372036854775808" + kNotWritten},
       {"a line no turn holds", withLine(log, 45, "a line"),
-       "x: line 45: not a battle log: expected an event of turn 1, its result line or the end line"},
+       "x: line 45: not a battle log: expected an event of turn 1, its result line or the end "
+       "line"},
       {"a side no status block names", withLine(log, 46, sjis("zWに0点のダメージ")),
-       "x: line 46: not a battle log: expected an event of turn 1, its result line or the end line"},
+       "x: line 46: not a battle log: expected an event of turn 1, its result line or the end "
+       "line"},
       {"too large", std::string(kMaxReadableLogBytes + 1, 'a'),
        "x: not a battle log: larger than 128 MiB"},
       {"too many lines", std::string(kMaxReadableLogLines + 1, '\n'),

@@ -57,11 +57,10 @@ TEST(MatchPage, MarksTheSidesTheEngineDefeated) {
   };
   for (const Case& c : {Case{1010, 1, 4, 1}, Case{1001, 3, 4, 0}}) {
     SCOPED_TRACE(std::to_string(c.seed));
-    const MatchLog log = parseMatchLog(
-        playInMemory(*files.catalogue, files.roster[c.first - 1], files.roster[c.second - 1],
-                     c.seed)
-            .log,
-        "resultia.txt");
+    const MatchLog log = parseMatchLog(playInMemory(*files.catalogue, files.roster[c.first - 1],
+                                                    files.roster[c.second - 1], c.seed)
+                                           .log,
+                                       "resultia.txt");
     const std::string page = renderMatchPage(log, "resultia.txt", 0);
     const std::string& name = log.opening[c.defeated].name;
     const std::string& other = log.opening[1 - c.defeated].name;
