@@ -1,5 +1,6 @@
-// Bytes -> battle-lab's log reader; a log it reads is drawn as a page and
-// as text, turn by turn, as `battle-lab view` does.
+// Bytes -> battle-lab's log reader; a log it reads holds only values
+// skill-battle can write, and is drawn as a page and as text, turn by turn,
+// as `battle-lab view` does, the text without a control character.
 
 #include <cstddef>
 #include <cstdint>

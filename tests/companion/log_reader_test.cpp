@@ -14,10 +14,12 @@
 #include "catalogue/japanese_text.h"
 #include "companion/logs/log_text.h"
 #include "companion_support.h"
+#include "log_test_support.h"
 #include "test_support.h"
 
 namespace {
 
+using log_test_support::sjis;
 using test_support::readFile;
 using test_support::TempDir;
 using test_support::writeFile;
@@ -130,66 +132,6 @@ TEST_F(LogReader, ReadsStatusBlocksWithMarksPanelsAndResults) {
   EXPECT_EQ(one.opening[0].panels[2][kColumns - 1], White);
 }
 
-TEST_F(LogReader, ClassifiesEveryKindOfEventLine) {
-  struct Case {
-    const char* line;
-    EventKind kind;
-    const jp::Text* pattern;
-    std::vector<std::string> texts;
-    std::vector<int64_t> numbers;
-  };
-  const Case cases[] = {
-      {"コはGフみミブを使用した。", EventKind::Use, &jp::kUseLine, {"コ", "Gフみミブ"}, {}},
-      {"残り行動権は2", EventKind::Use, &jp::kRemainingRightsLine, {}, {2}},
-      {"Vに29点のダメージ", EventKind::Damage, &jp::kDamageLine, {"V"}, {29}},
-      {"Vはダメージに抵抗", EventKind::Resist, &jp::kResistedLine, {"V"}, {}},
-      {"-5点回復した。", EventKind::Cure, &jp::kCuredLine, {}, {-5}},
-      {"Vの手数が増えた", EventKind::BuffDebuff, &jp::kHastedLine, {"V"}, {}},
-      {"コの反射が作動", EventKind::BuffDebuff, &jp::kReflectionLine, {"コ"}, {}},
-      {"VのGフみミブに毒を与えた。",
-       EventKind::BuffDebuff,
-       &jp::kEnvenomedLine,
-       {"V", "Gフみミブ"},
-       {}},
-      {"維持した。", EventKind::Maintenance, &jp::kKeptLine, {}, {}},
-      {"ムいク氷ラを使いたいが行動権が足りない。",
-       EventKind::Maintenance,
-       &jp::kNotEnoughRights,
-       {"ムいク氷ラ"},
-       {}},
-      {"コはsVの維持を解除して行動権を回復",
-       EventKind::Maintenance,
-       &jp::kReleasedForRights,
-       {"コ", "sV"},
-       {}},
-      {"先頭の維持スキルを解除し、それを失わせた。",
-       EventKind::Maintenance,
-       &jp::kDispelledLine,
-       {},
-       {}},
-      {"コの使用パネルを白に変更。", EventKind::PitfallTax, &jp::kPitfallLine, {"コ"}, {}},
-      {"コは税で4点のHPを得た。", EventKind::PitfallTax, &jp::kTaxGainLine, {"コ"}, {4}},
-      {"Vは税で4点のHPを失った。", EventKind::PitfallTax, &jp::kTaxLossLine, {"V"}, {4}},
-      {"コは毒で3点のHPを失った。", EventKind::Poison, &jp::kPoisonLine, {"コ"}, {3}},
-      // Naturalisation also fits the alchemy line; it must be taken first.
-      {"Vの白パネルを白パネルに変えた。", EventKind::Other, &jp::kNaturalisedLine, {"V", "白"}, {}},
-      {"水パネルを風に変えた。", EventKind::Other, &jp::kConvertedLine, {"水", "風"}, {}},
-      {"コはsVを取得した", EventKind::Other, &jp::kAcquiredLine, {"コ", "sV"}, {}},
-      {"a line no turn holds", EventKind::Other, nullptr, {}, {}},
-      {"Vに点のダメージ", EventKind::Other, nullptr, {}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const LogEvent event = classifyEvent(c.line, 7);
-    EXPECT_EQ(event.kind, c.kind);
-    EXPECT_EQ(event.pattern, c.pattern);
-    EXPECT_EQ(event.texts, c.texts);
-    EXPECT_EQ(event.numbers, c.numbers);
-    EXPECT_EQ(event.text, c.line);
-    EXPECT_EQ(event.line, 7u);
-  }
-}
-
 // A match without panels (sense 0) where both sides fall in turn 4, with a
 // skill named 噂 like the rumour mark, and names that only the catalogue's
 // own Shift_JIS table gives back unchanged.
@@ -254,11 +196,50 @@ TEST_F(LogReader, SeesEveryTurnOfAFloodReachTheCycleBound) {
     EXPECT_EQ(turn.bound, CycleBound::Reached) << turn.number;
 }
 
+// A skill's name may hold a line feed (an XML text can): the log writes it
+// as a line end inside the use line, which reads back whole; the status
+// block, whose lines are the names, shows it as two.
+TEST_F(LogReader, ReadsAUseWhoseSkillNameHoldsALineFeed) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skills><skill><shortname>火</shortname>"
+            "<name>上の句\n下の句</name><damage>40</damage></skill></skills>\n");
+  writeFile(folder.file("chara.txt"), "2\n100 1 -1 \x89\xCE Alpha\n100 1 0 \x89\xCE Beta\n");
+  ASSERT_EQ(runBattle(1, folder.path().string()), 0);
+  const MatchLog log = readMatchLog(folder.file("resultia.txt"));
+  ASSERT_EQ(log.turns.size(), 3u);
+  const LogEvent& use = log.turns[0].events[0];
+  EXPECT_EQ(use.pattern, &jp::kUseLine);
+  EXPECT_EQ(use.texts[1], "上の句\n下の句");
+  EXPECT_EQ(use.side, 0);
+  EXPECT_EQ(log.lines[use.line - 1], "Alphaは上の句");
+  EXPECT_EQ(log.lines[use.line], "下の句を使用した。");
+  ASSERT_EQ(log.opening[0].skills.size(), 2u);
+  EXPECT_EQ(log.opening[0].skills[1].name, "下の句");
+  // A negative sense is written as it is, with no rows.
+  EXPECT_EQ(log.opening[0].sense, -1);
+  EXPECT_TRUE(log.opening[0].panels.empty());
+  EXPECT_TRUE(log.defeated(0) && log.defeated(1));
+}
+
 // Replaces the first occurrence of from in bytes.
 std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
   const size_t at = bytes.find(from);
   if (at == std::string::npos) return std::string();
   return bytes.replace(at, from.size(), to);
+}
+
+// The log with its line number (from 1) made of other bytes.
+std::string withLine(const std::string& bytes, int number, const std::string& line) {
+  size_t at = 0;
+  for (int i = 1; i < number; ++i) at = bytes.find('\n', at) + 1;
+  return std::string(bytes).replace(at, bytes.find('\r', at) - at, line);
+}
+
+std::string lineOf(const std::string& bytes, int number) {
+  size_t at = 0;
+  for (int i = 1; i < number; ++i) at = bytes.find('\n', at) + 1;
+  return bytes.substr(at, bytes.find('\r', at) - at);
 }
 
 std::string firstLines(const std::string& bytes, int count) {
@@ -269,6 +250,9 @@ std::string firstLines(const std::string& bytes, int count) {
 
 TEST_F(LogReader, RefusesWhatIsNotALogWithItsLine) {
   const std::string log = readFile(goldenLog("match-1"));
+  const std::string kNotWritten =
+      " is not a number skill-battle writes (a 32-bit integer, without a plus sign or leading "
+      "zeros)";
   const std::string turnTwo = std::string(jp::kTurnHeader.sjis).substr(0, 9) + "2===";
   const std::string turnFive = std::string(jp::kTurnHeader.sjis).substr(0, 9) + "5===";
   struct Case {
@@ -289,7 +273,47 @@ TEST_F(LogReader, RefusesWhatIsNotALogWithItsLine) {
        "x: line 252: not a battle log: expected a status block (名前:...)"},
       {"a panel row too short",
        replaced(log, "\r\n\x8C\x95\x94\x92\x8C\x95", "\r\n\x8C\x95\x94\x92"),
-       "x: line 0: not a battle log: expected row 2 of 3 rows of 50 panels"},
+       "x: line 12: not a battle log: expected row 2 of 3 rows of 50 panels"},
+      // A damaged first row is not taken for a skill's name.
+      {"the first row of panels damaged", withLine(log, 11, "row"),
+       "x: line 11: not a battle log: expected row 1 of 3 rows of 50 panels"},
+      {"the marks line damaged", withLine(log, 14, "marks"),
+       "x: line 14: not a battle log: expected the line of rumour and mirror marks"},
+      // The turns and the final block name the side as it was.
+      {"a name of the opening blocks damaged", withLine(log, 1, lineOf(log, 1) + "x"),
+       "x: line 1: not a battle log: the name differs from the one the turns and the final status "
+       "block show (aRガブVエほポ)"},
+      {"a name of the final blocks damaged", withLine(log, 267, lineOf(log, 267) + "x"),
+       "x: line 267: not a battle log: the name differs from the one the opening status block and "
+       "the turns show (zV)"},
+      {"a name of 100 bytes", withLine(log, 16, sjis("名前:") + std::string(100, 'z')),
+       "x: line 16: not a battle log: a name of 100 bytes; skill-battle writes 1 to 99"},
+      {"a skill's name of 100 bytes", withLine(log, 19, std::string(100, 'z')),
+       "x: line 19: not a battle log: a skill's name of 100 bytes; skill-battle writes at most 99"},
+      {"hit points beyond 32 bits",
+       withLine(log, 2, sjis("HP:9223372036854775807/9  手数:2 感性:3")),
+       "x: line 2: not a battle log: 9223372036854775807" + kNotWritten},
+      {"a maximum beyond 32 bits", withLine(log, 17, sjis("HP:54/-2147483649  手数:2 感性:5")),
+       "x: line 17: not a battle log: -2147483649" + kNotWritten},
+      {"a leading zero", withLine(log, 17, sjis("HP:54/54  手数:02 感性:5")),
+       "x: line 17: not a battle log: 02" + kNotWritten},
+      {"a sense above the largest", withLine(log, 17, sjis("HP:54/54  手数:2 感性:1001")),
+       "x: line 17: not a battle log: sense 1001 is above the largest, 1000"},
+      {"an opening below its maximum", withLine(log, 17, sjis("HP:53/54  手数:2 感性:5")),
+       "x: line 17: not a battle log: a side starts with its maximum hit points, not 53 of 54"},
+      {"a final maximum that changed", withLine(log, 268, sjis("HP:54/55  手数:2 感性:5")),
+       "x: line 268: not a battle log: the maximum hit points or the sense differ from the opening "
+       "status block's"},
+      {"a result beyond 32 bits", withLine(log, 47, sjis("aRガブVエほポ 9 VS zV 4294967338")),
+       "x: line 47: not a battle log: 4294967338" + kNotWritten},
+      {"damage beyond 32 bits", withLine(log, 46, sjis("zVに-9223372036854775808点のダメージ")),
+       "x: line 46: not a battle log: -9223372036854775808" + kNotWritten},
+      {"a line no turn holds", withLine(log, 45, "a line"),
+       "x: line 45: not a battle log: expected an event of turn 1, its result line or the end "
+       "line"},
+      {"a side no status block names", withLine(log, 46, sjis("zWに0点のダメージ")),
+       "x: line 46: not a battle log: expected an event of turn 1, its result line or the end "
+       "line"},
       {"too large", std::string(kMaxReadableLogBytes + 1, 'a'),
        "x: not a battle log: larger than 128 MiB"},
       {"too many lines", std::string(kMaxReadableLogLines + 1, '\n'),

@@ -52,6 +52,48 @@ TEST(ShiftJisDecoder, DecodesAsTheCatalogueReaderEncodes) {
   }
 }
 
+// One U+FFFD for each sequence that is no character; a lead byte whose next
+// byte is no trail byte is replaced alone, and the next byte read afresh.
+TEST(ShiftJisDecoder, ShowsEachSequenceThatIsNoCharacterAsOneReplacement) {
+  ShiftJisDecoder decoder;
+  const std::string r(kReplacementUtf8);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"0x80", "a\x80z", "a" + r + "z"},
+      {"0xA0", "a\xA0z", "a" + r + "z"},
+      {"0xFD to 0xFF", "\xFD\xFE\xFF", r + r + r},
+      {"a lead byte at the end", "a\x81", "a" + r},
+      {"a lead byte before a space", "\x81 1", r + " 1"},
+      {"a lead byte before DEL", "\x81\x7F", r + "\x1A"},
+      {"a lead byte before 0xFF", "\x81\xFF", r + r},
+      {"a lead byte before a line end", "\x89\r", r + "\r"},
+      // Lead bytes lie in the trail range: a name cut inside a character
+      // takes the first byte of what follows it, so names are decoded alone.
+      {"a lead byte before a lead byte", "\x81\x89\xCE", "♂ﾎ"},
+      {"a pair the table has no character for", "\x85\x40z", r + "z"},
+      {"an unassigned pair of the last rows", "\xFC\x4Cz", r + "z"},
+      {"the last rows, trail in the ASCII range", "\xFA\x40\xFC\x4B", "ⅰ黑"},
+      {"a UTF-8 name", "\xE7\x81\xAB\xE7\x82\x8E", decoder.decode("\xE7\x81\xAB\xE7\x82\x8E")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decoder.decode(c.bytes), c.utf8);
+  }
+}
+
+// The control codes are the table's: three swapped as the encoder swaps
+// them, the others unchanged, none taken for bytes that are no character.
+TEST(ShiftJisDecoder, DecodesControlCodesByTheTable) {
+  ShiftJisDecoder decoder;
+  EXPECT_EQ(decoder.decode("\x1B[1m\t\x01"), "\x1B[1m\t\x01");
+  EXPECT_EQ(decoder.decode("\x1A\x1C\x7F"), "\x1C\x7F\x1A");
+  EXPECT_EQ(decoder.decode(encoded("\x7F")), "\x7F");
+}
+
 TEST(ShiftJisDecoder, NeverFailsOnBytesThatAreNoCharacter) {
   ShiftJisDecoder decoder;
   std::string every;
@@ -61,7 +103,11 @@ TEST(ShiftJisDecoder, NeverFailsOnBytesThatAreNoCharacter) {
   }
   const std::string text = decoder.decode(every);
   EXPECT_FALSE(text.empty());
-  EXPECT_NE(text.find("\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_NE(text.find(kReplacementUtf8), std::string::npos);
+  // U+001A stands only for byte 0x7F, which every holds twice.
+  size_t substitutes = 0;
+  for (const char c : text) substitutes += c == '\x1A' ? 1 : 0;
+  EXPECT_EQ(substitutes, 2u);
 }
 
 }  // namespace

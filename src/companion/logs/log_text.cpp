@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "companion/text/terminal_text.h"
+
 namespace {
 
 std::string linesText(const MatchLog& log, uint64_t first, uint64_t last) {
   std::string text;
   for (uint64_t line = first; line <= last; ++line) {
-    text += log.lines[line - 1];
+    text += terminalText(log.lines[line - 1]);
     text += '\n';
   }
   return text;

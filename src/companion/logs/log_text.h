@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "companion/logs/log_reader.h"
+#include "companion/logs/match_log.h"
 
-// The log as UTF-8 text with LF line ends: every line.
+// The log as UTF-8 text with LF line ends: every line, as terminalText
+// shows it.
 std::string logText(const MatchLog& log);
 
 // The turn of that number. Throws std::out_of_range with a message naming

@@ -46,7 +46,14 @@ void appendUtf16(std::string& out, const XMLCh* units, XMLSize_t count) {
   }
 }
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+// A byte that is a character on its own: ASCII (controls included) and the
+// half-width katakana.
+bool isSingleByte(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
+
+// The table's character for byte 0x7F; everywhere else U+001A is what the
+// transcoder puts for bytes it cannot decode.
+constexpr XMLCh kSubstitute = 0x1A;
+constexpr unsigned char kDelete = 0x7F;
 
 }  // namespace
 
@@ -59,29 +66,27 @@ std::string ShiftJisDecoder::decode(std::string_view bytes) {
   out.reserve(bytes.size() * 3 / 2);
   std::vector<XMLCh> units(kBlockChars);
   std::vector<unsigned char> sizes(kBlockChars);
+  const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
   size_t done = 0;
   while (done < bytes.size()) {
-    const unsigned char first = static_cast<unsigned char>(bytes[done]);
     // Printable ASCII passes unchanged both ways, as the encoder treats it.
-    if (passesUnchanged(first)) {
-      out += static_cast<char>(first);
+    if (passesUnchanged(byteAt(done))) {
+      out += bytes[done];
       ++done;
       continue;
     }
-    // The run of bytes up to the next unchanged one goes to the transcoder;
-    // a lead byte keeps its trail byte even when that is ASCII. A lead byte
-    // without one (at the end) never reaches the transcoder, which would
-    // keep it and join it to the first byte of the next call.
+    // The run of whole characters up to the next printable ASCII byte or
+    // the next bytes that are no character goes to the transcoder, which
+    // then only sees sequences of the right shape; a lead byte keeps its
+    // trail byte even when that is ASCII.
     size_t end = done;
-    bool loneLead = false;
-    while (end < bytes.size() &&
-           (end == done || !passesUnchanged(static_cast<unsigned char>(bytes[end])))) {
-      if (!isLeadByte(static_cast<unsigned char>(bytes[end]))) {
+    while (end < bytes.size() && (end == done || !passesUnchanged(byteAt(end)))) {
+      if (isSingleByte(byteAt(end))) {
         ++end;
-      } else if (end + 1 < bytes.size()) {
+      } else if (isShiftJisLead(byteAt(end)) && end + 1 < bytes.size() &&
+                 isShiftJisTrail(byteAt(end + 1))) {
         end += 2;
       } else {
-        loneLead = true;
         break;
       }
     }
@@ -97,20 +102,31 @@ std::string ShiftJisDecoder::decode(std::string_view bytes) {
         eaten = 0;
       }
       if (eaten == 0) {
-        // No character starts here: one byte (a lead byte with its trail)
-        // becomes the replacement character.
+        // The transcoder took nothing: the character here is none to it.
         appendUtf8(out, kReplacement);
-        at += isLeadByte(static_cast<unsigned char>(bytes[at])) && at + 1 < end ? 2 : 1;
+        at += isSingleByte(byteAt(at)) ? 1 : 2;
         continue;
+      }
+      // A substitute for anything but byte 0x7F marks bytes the table has
+      // no character for.
+      size_t from = at;
+      for (XMLSize_t i = 0; i < made; ++i) {
+        if (units[i] == kSubstitute && !(sizes[i] == 1 && byteAt(from) == kDelete)) {
+          units[i] = kReplacement;
+        }
+        from += sizes[i];
       }
       appendUtf16(out, units.data(), made);
       at += eaten;
     }
-    if (loneLead) {
-      appendUtf8(out, kReplacement);
-      ++end;
-    }
+    // The run ends before bytes that are no character unless it ends at
+    // printable ASCII or at the end: one byte, or a lead byte without its
+    // trail, the byte after it left to start afresh.
     done = end;
+    if (done < bytes.size() && !passesUnchanged(byteAt(done))) {
+      appendUtf8(out, kReplacement);
+      ++done;
+    }
   }
   return out;
 }
