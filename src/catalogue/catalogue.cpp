@@ -13,4 +13,8 @@ void setSkillDefaults(Catalogue& catalogue) {
   catalogue.skillCount = 0;
   std::memset(catalogue.nameMeasures, 0, sizeof catalogue.nameMeasures);
   std::memset(catalogue.firstCostElements, 0, sizeof catalogue.firstCostElements);
+  for (CompiledSkill& compiled : catalogue.compiled) {
+    std::memset(&compiled, 0, sizeof compiled);
+    compiled.optionElement = -1;
+  }
 }

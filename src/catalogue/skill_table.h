@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "catalogue/elements.h"
 #include "catalogue/limits.h"
 
 // One skill of the catalogue. The field names are those of the elements of
@@ -28,4 +30,47 @@ struct SkillDef {
   char alchemy[kTextSize];
   char option_element[kTextSize];
   int32_t prevent;  // percent of damage let through while maintained
+};
+
+// The two-byte tokens a text field can hold, the last one cut to a byte.
+inline constexpr int kMaxTextTokens = (kMaxTextBytes + 1) / 2;
+
+// What a special text names as a whole. Other: a text that names none of
+// them, which does nothing.
+enum class SpecialKind : uint8_t {
+  None,
+  Rain,
+  Amplify,
+  Death,
+  Chain,
+  Eruption,
+  Naturalisation,
+  Pitfall,
+  Tax,
+  Other
+};
+
+// The keys of buff and debuff texts that do something; any other token of
+// those texts does nothing.
+enum class BuffKey : uint8_t { Haste, FullRecovery, Mirror, Rumor };
+enum class DebuffKey : uint8_t { Confuse, Dispel, Disrupt, Envenom };
+
+static_assert(kMaxSkills <= 127, "an acquired skill's index fits a signed byte");
+
+// What a use reads of a skill's texts, read from them once per catalogue
+// (compileSkillTexts) so that no use parses a text again. Each list keeps
+// the order of its text.
+struct CompiledSkill {
+  SpecialKind special;
+  int8_t optionElement;  // the element whose name is the whole option_element, or -1
+  // How many tokens of option_element name each element.
+  std::array<uint8_t, kElementCount> optionElementTally;
+  uint8_t buffKeyCount;
+  uint8_t debuffKeyCount;
+  uint8_t acquiredCount;
+  std::array<BuffKey, kMaxTextTokens> buffKeys;      // the keys of buff
+  std::array<DebuffKey, kMaxTextTokens> debuffKeys;  // the keys of debuff
+  // For each token of getskill that is some skill's whole shortname, the
+  // first such skill in catalogue order.
+  std::array<int8_t, kMaxTextTokens> acquired;
 };

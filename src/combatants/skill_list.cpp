@@ -99,15 +99,20 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
   combatant.mirrors = 0;
 }
 
+bool acquireSkillAt(const Catalogue& catalogue, Combatant& combatant, int32_t skill) {
+  if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) return false;
+  combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, skill));
+  combatant.firstChoosable = 0;
+  combatant.activeSlot = addClamped(combatant.activeSlot, 1);
+  for (int32_t& position : combatant.keptSlots) ++position;
+  return true;
+}
+
 int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* token) {
   if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) return -1;
   for (int j = 0; j < catalogue.skillCount; ++j) {
     if (std::strcmp(catalogue.SkillTable[j].shortname, token) != 0) continue;
-    combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, j));
-    combatant.firstChoosable = 0;
-    combatant.activeSlot = addClamped(combatant.activeSlot, 1);
-    for (int32_t& position : combatant.keptSlots) ++position;
-    return j;
+    return acquireSkillAt(catalogue, combatant, j) ? j : -1;
   }
   return -1;
 }

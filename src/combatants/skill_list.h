@@ -16,6 +16,10 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
 // skill's catalogue index, or -1 when no skill matches or the list is full.
 int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* token);
 
+// Adds a slot in front for catalogue skill index, as acquireSkill does;
+// false when the list is full.
+bool acquireSkillAt(const Catalogue& catalogue, Combatant& combatant, int32_t skill);
+
 // Every change of a slot list goes through the functions below (or adds
 // unmaintained slots at its end), which keep keptSlots on the positions of
 // the maintained slots.
