@@ -63,18 +63,10 @@ static size_t nextEntry(const char* index, size_t j, size_t entries, uint16_t to
   return entries;
 }
 
-void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
-                   int32_t sense, const char* name, const char* shortnames) {
-  combatant.maxHp = hp;
-  combatant.hp = hp;
-  combatant.sense = sense;
-  combatant.moves = moves;
-  combatant.defeated = false;
-  std::strncpy(combatant.name, name, kMaxTextBytes);
-  combatant.name[kMaxTextBytes] = '\0';
-  combatant.nameMeasure = measureText(combatant.name);
-
-  // Every catalogue entry a token equals gives a slot, in catalogue order.
+// Appends to slots, while they are fewer than kMaxSlots, a slot for every
+// catalogue entry a token of shortnames equals, in catalogue order.
+static void addOwnedSkills(const Catalogue& catalogue, const char* shortnames,
+                           std::vector<SkillSlot>& slots) {
   // A token and an entry are equal as strncmp compares two bytes, stopping
   // at a NUL: a token's first byte is never NUL, so that is both bytes equal
   // (the last entry of an index of odd length ends in the index's NUL, the
@@ -88,15 +80,61 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
     const uint16_t token = twoBytes(shortnames + p);
     for (size_t j = nextEntry(catalogue.ShortnameIndex, 0, entries, token); j < entries;
          j = nextEntry(catalogue.ShortnameIndex, j + 1, entries, token)) {
-      if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) break;
-      combatant.slots.push_back(newSkillSlot(catalogue, static_cast<int32_t>(j)));
+      if (slots.size() >= static_cast<size_t>(kMaxSlots)) break;
+      slots.push_back(newSkillSlot(catalogue, static_cast<int32_t>(j)));
     }
   }
+}
 
+// What a side starts every match with beside its slots.
+static void startSide(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense) {
+  combatant.maxHp = hp;
+  combatant.hp = hp;
+  combatant.sense = sense;
+  combatant.moves = moves;
+  combatant.defeated = false;
   combatant.actionDebt = 0;
   combatant.firstChoosable = 0;
   combatant.rumors = 0;
   combatant.mirrors = 0;
+}
+
+// The name as a side keeps it: cut to kMaxTextBytes, the rest of the field
+// NUL.
+static void copyName(char (&to)[kTextSize], TextMeasure& measure, const char* name) {
+  const size_t length = strnlen(name, kMaxTextBytes);
+  std::memcpy(to, name, length);
+  std::memset(to + length, 0, sizeof to - length);
+  measure = measureText(to);
+}
+
+void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
+                   int32_t sense, const char* name, const char* shortnames) {
+  startSide(combatant, hp, moves, sense);
+  copyName(combatant.name, combatant.nameMeasure, name);
+  addOwnedSkills(catalogue, shortnames, combatant.slots);
+}
+
+ResolvedEntry resolveEntry(const Catalogue& catalogue, const RosterEntry& entry) {
+  ResolvedEntry resolved;
+  resolved.hp = entry.hp;
+  resolved.moves = entry.moves;
+  resolved.sense = entry.sense;
+  copyName(resolved.name, resolved.nameMeasure, entry.name);
+  addOwnedSkills(catalogue, entry.shortnames, resolved.slots);
+  return resolved;
+}
+
+void initCombatant(Combatant& combatant, const ResolvedEntry& entry) {
+  startSide(combatant, entry.hp, entry.moves, entry.sense);
+  std::memcpy(combatant.name, entry.name, sizeof combatant.name);
+  combatant.nameMeasure = entry.nameMeasure;
+  // The first slots up to kMaxSlots, as adding them one by one would leave.
+  const size_t room = static_cast<size_t>(kMaxSlots) - std::min(combatant.slots.size(),
+                                                                static_cast<size_t>(kMaxSlots));
+  const size_t count = std::min(room, entry.slots.size());
+  combatant.slots.insert(combatant.slots.end(), entry.slots.begin(),
+                         entry.slots.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 bool acquireSkillAt(const Catalogue& catalogue, Combatant& combatant, int32_t skill) {
