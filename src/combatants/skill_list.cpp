@@ -143,6 +143,7 @@ bool acquireSkillAt(const Catalogue& catalogue, Combatant& combatant, int32_t sk
   combatant.firstChoosable = 0;
   combatant.activeSlot = addClamped(combatant.activeSlot, 1);
   for (int32_t& position : combatant.keptSlots) ++position;
+  for (int32_t& entry : combatant.keptTriggers) entry += 1 << kTriggerShift;
   return true;
 }
 
@@ -178,8 +179,20 @@ static void countTrigger(Combatant& combatant, const SkillSlot& slot, int32_t de
   }
 }
 
-// The slot at index leaves the list: its position goes from keptSlots,
-// those behind it move up by one, and so does firstChoosable.
+// Where the entry of the slot at index stands or would stand in keptTriggers.
+static std::vector<int32_t>::iterator triggerAt(Combatant& combatant, int32_t index) {
+  std::vector<int32_t>& entries = combatant.keptTriggers;
+  return std::lower_bound(entries.begin(), entries.end(), index << kTriggerShift);
+}
+
+// Whether at is the entry of the slot at index.
+static bool isTriggerOf(const Combatant& combatant, std::vector<int32_t>::iterator at,
+                        int32_t index) {
+  return at != combatant.keptTriggers.end() && (*at >> kTriggerShift) == index;
+}
+
+// The slot at index leaves the list: its position goes from keptSlots and
+// keptTriggers, those behind it move up by one, and so does firstChoosable.
 static void forgetPosition(Combatant& combatant, int32_t index) {
   if (index < combatant.firstChoosable) --combatant.firstChoosable;
   std::vector<int32_t>& positions = combatant.keptSlots;
@@ -187,9 +200,14 @@ static void forgetPosition(Combatant& combatant, int32_t index) {
   if (at != positions.end() && *at == index) {
     countTrigger(combatant, combatant.slots[static_cast<size_t>(index)], -1);
     positions.erase(at);
+    const auto trigger = triggerAt(combatant, index);
+    if (isTriggerOf(combatant, trigger, index)) combatant.keptTriggers.erase(trigger);
   }
   for (int32_t& position : positions) {
     if (position > index) --position;
+  }
+  for (int32_t& entry : combatant.keptTriggers) {
+    if ((entry >> kTriggerShift) > index) entry -= 1 << kTriggerShift;
   }
 }
 
@@ -202,10 +220,17 @@ void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
   if (kept == 1 && !listed) {
     positions.insert(at, index);
     countTrigger(combatant, slot, 1);
+    const uint32_t fires = triggerFires(slot);
+    if (fires != 0) {
+      combatant.keptTriggers.insert(triggerAt(combatant, index),
+                                    (index << kTriggerShift) | static_cast<int32_t>(fires));
+    }
   }
   if (kept != 1 && listed) {
     positions.erase(at);
     countTrigger(combatant, slot, -1);
+    const auto trigger = triggerAt(combatant, index);
+    if (isTriggerOf(combatant, trigger, index)) combatant.keptTriggers.erase(trigger);
   }
   if (kept != 1 && index < combatant.firstChoosable) combatant.firstChoosable = index;
 }
@@ -217,6 +242,11 @@ void reverseSlots(Combatant& combatant) {
   if (combatant.activeSlot != -1) combatant.activeSlot = last - combatant.activeSlot;
   std::reverse(combatant.keptSlots.begin(), combatant.keptSlots.end());
   for (int32_t& position : combatant.keptSlots) position = last - position;
+  std::reverse(combatant.keptTriggers.begin(), combatant.keptTriggers.end());
+  for (int32_t& entry : combatant.keptTriggers) {
+    entry = ((last - (entry >> kTriggerShift)) << kTriggerShift) |
+            static_cast<int32_t>(static_cast<uint32_t>(entry) & kTriggerFiresMask);
+  }
 }
 
 void consumeUse(Combatant& combatant) {

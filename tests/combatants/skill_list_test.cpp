@@ -281,10 +281,11 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
 }
 
 // The positions of the maintained slots are kept so that the triggers, the
-// guards and the releases visit only those, and their pitfalls and taxes are
-// counted so that a cycle can skip the triggers; both must equal what a walk
-// of the list finds after every way a slot is marked, unmarked, removed,
-// added or moved. The steps run one after the other on one list: skill 0
+// guards and the releases visit only those, the positions of the maintained
+// pitfalls and taxes with what fires each so that the triggers' walk skips
+// the rest, and their pitfalls and taxes are counted so that a cycle can skip
+// the walk; all must equal what a walk of the list finds after every way a
+// slot is marked, unmarked, removed, added or moved. The steps run one after the other on one list: skill 0
 // plain, 1 tax on 火, 2 pitfall.
 TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
   resetCatalogue(3);
@@ -319,6 +320,7 @@ TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
          f.activeSlot = 0;  // the pitfall, now in front
          consumeUse(f);
        }},
+      {"the last pitfall maintained", [](Combatant& f) { setKept(f, f.slots[2], 1); }},
       {"a tax acquired in front", [&](Combatant& f) { acquireSkill(cat, f, jp::kTaxKey.sjis); }},
       {"the acquired tax maintained", [](Combatant& f) { setKept(f, f.slots[0], 1); }},
       {"a maintained tax erased",
@@ -331,16 +333,25 @@ TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
     SCOPED_TRACE(step.label);
     step.apply(fighter);
     std::vector<int32_t> walked;
+    std::vector<int32_t> triggers;
     int32_t pitfalls = 0;
     std::array<int32_t, kElementCount> taxes = {};
     for (size_t i = 0; i < fighter.slots.size(); ++i) {
       const SkillSlot& slot = fighter.slots[i];
       if (slot.kept != 1) continue;
+      const int32_t at = static_cast<int32_t>(i) << kTriggerShift;
       walked.push_back(static_cast<int32_t>(i));
-      if (slot.skill == 2) ++pitfalls;
-      if (slot.skill == 1) ++taxes[Fire];
+      if (slot.skill == 2) {
+        ++pitfalls;
+        triggers.push_back(at | static_cast<int32_t>(kPitfallFires));
+      }
+      if (slot.skill == 1) {
+        ++taxes[Fire];
+        triggers.push_back(at | (1 << Fire));
+      }
     }
     EXPECT_EQ(fighter.keptSlots, walked);
+    EXPECT_EQ(fighter.keptTriggers, triggers);
     EXPECT_EQ(fighter.keptPitfalls, pitfalls);
     EXPECT_EQ(fighter.keptTaxes, taxes);
     EXPECT_EQ(fighter.keptTaxedElements, taxes[Fire] > 0 ? 1u << Fire : 0u);
