@@ -34,6 +34,12 @@ static int lastKeptBehind(const Combatant& combatant, int i) {
 }
 
 void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {
+  // Without rights left and without a maintained slot to release for one,
+  // whatever the scan found could not be used: nothing is chosen.
+  if (combatant.actionsLeft <= 0 && combatant.keptSlots.empty()) {
+    combatant.activeSlot = -1;
+    return;
+  }
   if (combatant.choosableTurn != turn) {
     combatant.choosableTurn = turn;
     combatant.firstChoosable = 0;
