@@ -25,9 +25,29 @@ static void collectTax(Match& match, int holder, const SkillSlot& tax, const Cho
   }
 }
 
-void runPitfallAndTax(Match& match, int holder) {
+// The maintained triggers of holder that fires names, in list order. They
+// change hit points and the opponent's panels, never this list nor the
+// chosen actions, so its positions and what can fire hold for the whole
+// walk; what fires a slot's trigger was read from its skill when it was
+// made. Out of line: most cycles fire nothing and never come here.
+[[gnu::noinline]] static void fireTriggers(Match& match, int holder, uint32_t fires,
+                                           ChosenCosts costs) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
+  for (const int32_t entry : owner.keptTriggers) {
+    const uint32_t firedBy = static_cast<uint32_t>(entry) & kTriggerFiresMask & fires;
+    if (firedBy == 0) continue;
+    if (firedBy == kPitfallFires) {
+      logPrint<jp::kPitfallLine>(match.log, nameOf(opponent));
+      whitenUsedPanels(match.catalogue, opponent, match.turn);
+    } else {
+      collectTax(match, holder, owner.slots[static_cast<size_t>(entry >> kTriggerShift)], costs);
+    }
+  }
+}
+
+void runPitfallAndTax(Match& match, int holder) {
+  Combatant& owner = match.fighters[holder];
   if (owner.keptTriggers.empty()) return;
   // The chosen actions stay as they are while the triggers fire.
   ChosenCosts costs = {};
@@ -42,23 +62,9 @@ void runPitfallAndTax(Match& match, int holder) {
   }
   // Nothing fires without a pitfall under a chosen action or a tax on an
   // element of a chosen cost: the walk is skipped.
-  const bool pitfallFires = owner.keptPitfalls > 0 && opponent.activeSlot != -1;
+  const bool pitfallFires = owner.keptPitfalls > 0 && opponentOf(match, holder).activeSlot != -1;
   const uint32_t fires = (pitfallFires ? kPitfallFires : 0) | (taxed & (costs[0] | costs[1]));
-  if (fires == 0) return;
-  // The maintained triggers fire in list order. They change hit points and
-  // the opponent's panels, never this list nor the chosen actions, so its
-  // positions and what can fire hold for the whole walk; what fires a
-  // slot's trigger was read from its skill when it was made.
-  for (const int32_t entry : owner.keptTriggers) {
-    const uint32_t firedBy = static_cast<uint32_t>(entry) & kTriggerFiresMask & fires;
-    if (firedBy == 0) continue;
-    if (firedBy == kPitfallFires) {
-      logPrint<jp::kPitfallLine>(match.log, nameOf(opponent));
-      whitenUsedPanels(match.catalogue, opponent, match.turn);
-    } else {
-      collectTax(match, holder, owner.slots[static_cast<size_t>(entry >> kTriggerShift)], costs);
-    }
-  }
+  if (fires != 0) fireTriggers(match, holder, fires, costs);
 }
 
 void settleHitPoints(Match& match) {
