@@ -15,7 +15,7 @@ void finishAction(Match& match, int user) {
   recordUse(match.history, user, slot.skill, match.turn - 1);
   SkillFigures& figures = match.figures[user][slot.skill];
   figures.uses = addClamped(figures.uses, 1);
-  consumeUse(self);
+  if (slot.usesLeft != -1) consumeUse(self);  // most slots have no limit
   self.activeSlot = -1;
 }
 

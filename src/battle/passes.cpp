@@ -22,17 +22,13 @@ static bool resolvesAt(const Catalogue& catalogue, Combatant& fighter, int speed
          catalogue.SkillTable[activeSkillSlot(fighter).skill].speed == speedLevel;
 }
 
-static bool isSpeedLevel(int speed) {
-  return speed >= kLastSpeedLevel && speed <= kFirstSpeedLevel &&
-         (speed - kLastSpeedLevel) % kSpeedStep == 0;
-}
-
 int nextSpeedLevel(Match& match, int from) {
   int next = kNoSpeedLevel;
   for (Combatant& fighter : match.fighters) {
     if (fighter.activeSlot == -1) continue;
-    const int speed = match.catalogue.SkillTable[activeSkillSlot(fighter).skill].speed;
-    if (speed <= from && speed > next && isSpeedLevel(speed)) next = speed;
+    // kNoSpeedLevel for a speed that is no level, which is never above next.
+    const int speed = match.catalogue.compiled[activeSkillSlot(fighter).skill].speedLevel;
+    if (speed <= from && speed > next) next = speed;
   }
   return next;
 }
@@ -78,19 +74,19 @@ void EffectPass(Match& match, int speedLevel) {
     // so the skill is the same record for every step; each step finds the
     // slot afresh.
     const int32_t skill = activeSlotOf(use).skill;
-    const CompiledSkill& compiled = match.catalogue.compiled[skill];
+    const uint8_t steps = match.catalogue.compiled[skill].steps;
     SkillFigures& figures = match.figures[user][skill];
-    if (compiled.special == SpecialKind::Naturalisation) Naturalisation(use);
+    if ((steps & kNaturalisationStep) != 0) Naturalisation(use);
     if (activeSlotOf(use).cureAmount != 0) figures.cure += Cure(use);
     if (activeSlotOf(use).damageAmount != 0) {
       ResistanceTest(use);
       figures.damage += Damage(use);
     }
     // A text without a key or a known shortname does nothing.
-    if (compiled.buffKeyCount != 0) BuffStep(use);
-    if (compiled.debuffKeyCount != 0) DebuffStep(use);
-    if (compiled.acquiredCount != 0) SkillAcquisition(use);
-    if (match.catalogue.SkillTable[skill].alchemy[0] != '\0') Alchemy(use);
+    if ((steps & kBuffStep) != 0) BuffStep(use);
+    if ((steps & kDebuffStep) != 0) DebuffStep(use);
+    if ((steps & kAcquisitionStep) != 0) SkillAcquisition(use);
+    if ((steps & kAlchemyStep) != 0) Alchemy(use);
     finishAction(match, user);
   }
 }

@@ -13,7 +13,6 @@ void EffectPass(Match& match, int speedLevel);
 // resolves as the sides stand now, or kNoSpeedLevel. A skill whose speed is
 // no speed level (above the first, below the last, between two) resolves at
 // none.
-inline constexpr int kNoSpeedLevel = kLastSpeedLevel - kSpeedStep;
 int nextSpeedLevel(Match& match, int from);
 
 // The use side user is resolving: its target is the opponent, or the user

@@ -16,5 +16,6 @@ void setSkillDefaults(Catalogue& catalogue) {
   for (CompiledSkill& compiled : catalogue.compiled) {
     std::memset(&compiled, 0, sizeof compiled);
     compiled.optionElement = -1;
+    compiled.speedLevel = kNoSpeedLevel;
   }
 }

@@ -32,6 +32,13 @@ struct SkillDef {
   int32_t prevent;  // percent of damage let through while maintained
 };
 
+// The speed levels at which skills resolve, from the first down.
+inline constexpr int kFirstSpeedLevel = 60;
+inline constexpr int kLastSpeedLevel = -40;
+inline constexpr int kSpeedStep = 5;
+// Below every level: where a skill whose speed is no level resolves (never).
+inline constexpr int kNoSpeedLevel = kLastSpeedLevel - kSpeedStep;
+
 // The two-byte tokens a text field can hold, the last one cut to a byte.
 inline constexpr int kMaxTextTokens = (kMaxTextBytes + 1) / 2;
 
@@ -57,10 +64,21 @@ enum class DebuffKey : uint8_t { Confuse, Dispel, Disrupt, Envenom };
 
 static_assert(kMaxSkills <= 127, "an acquired skill's index fits a signed byte");
 
+// The steps of a use that a skill's texts call for, as bits of
+// CompiledSkill::steps.
+inline constexpr uint8_t kNaturalisationStep = 1u << 0;
+inline constexpr uint8_t kBuffStep = 1u << 1;    // buff holds a key
+inline constexpr uint8_t kDebuffStep = 1u << 2;  // debuff holds a key
+inline constexpr uint8_t kAcquisitionStep = 1u << 3;  // getskill names a skill
+inline constexpr uint8_t kAlchemyStep = 1u << 4;      // alchemy is not empty
+
 // What a use reads of a skill's texts, read from them once per catalogue
 // (compileSkillTexts) so that no use parses a text again. Each list keeps
 // the order of its text.
 struct CompiledSkill {
+  // The speed, where it is a speed level; kNoSpeedLevel where it is none.
+  int32_t speedLevel;
+  uint8_t steps;
   SpecialKind special;
   int8_t optionElement;  // the element whose name is the whole option_element, or -1
   // How many tokens of option_element name each element.

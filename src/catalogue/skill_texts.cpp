@@ -64,7 +64,13 @@ int skillOfToken(const Catalogue& catalogue, const char* token) {
   return -1;
 }
 
+bool isSpeedLevel(int32_t speed) {
+  return speed >= kLastSpeedLevel && speed <= kFirstSpeedLevel &&
+         (speed - kLastSpeedLevel) % kSpeedStep == 0;
+}
+
 void compileSkill(const Catalogue& catalogue, const SkillDef& skill, CompiledSkill& compiled) {
+  compiled.speedLevel = isSpeedLevel(skill.speed) ? skill.speed : kNoSpeedLevel;
   compiled.special = specialKindOf(skill.special);
 
   compiled.optionElement = -1;
@@ -88,6 +94,13 @@ void compileSkill(const Catalogue& catalogue, const SkillDef& skill, CompiledSki
     const int acquired = skillOfToken(catalogue, token.bytes);
     if (acquired >= 0) compiled.acquired[compiled.acquiredCount++] = static_cast<int8_t>(acquired);
   }
+
+  compiled.steps = 0;
+  if (compiled.special == SpecialKind::Naturalisation) compiled.steps |= kNaturalisationStep;
+  if (compiled.buffKeyCount != 0) compiled.steps |= kBuffStep;
+  if (compiled.debuffKeyCount != 0) compiled.steps |= kDebuffStep;
+  if (compiled.acquiredCount != 0) compiled.steps |= kAcquisitionStep;
+  if (skill.alchemy[0] != '\0') compiled.steps |= kAlchemyStep;
 }
 
 }  // namespace

@@ -235,8 +235,24 @@ void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
   if (kept != 1 && index < combatant.firstChoosable) combatant.firstChoosable = index;
 }
 
+// Reverses the slots, each moved as one block of its bytes: std::reverse
+// would move a slot's byte fields one by one.
+static void reverseSlotBlocks(std::vector<SkillSlot>& slots) {
+  if (slots.empty()) return;
+  SkillSlot* front = slots.data();
+  SkillSlot* back = front + slots.size() - 1;
+  for (; front < back; ++front, --back) {
+    unsigned char a[sizeof(SkillSlot)];
+    unsigned char b[sizeof(SkillSlot)];
+    std::memcpy(a, front, sizeof a);
+    std::memcpy(b, back, sizeof b);
+    std::memcpy(static_cast<void*>(front), b, sizeof b);
+    std::memcpy(static_cast<void*>(back), a, sizeof a);
+  }
+}
+
 void reverseSlots(Combatant& combatant) {
-  std::reverse(combatant.slots.begin(), combatant.slots.end());
+  reverseSlotBlocks(combatant.slots);
   combatant.firstChoosable = 0;
   const int32_t last = static_cast<int32_t>(combatant.slots.size()) - 1;
   if (combatant.activeSlot != -1) combatant.activeSlot = last - combatant.activeSlot;
