@@ -132,6 +132,6 @@ MatchResult playMatch(const Catalogue& catalogue, const ResolvedEntry& first,
 
 MatchResult playMatch(const Catalogue& catalogue, const RosterEntry& first,
                       const RosterEntry& second, uint32_t seed, BattleLog& log) {
-  return playMatch(catalogue, resolveEntry(catalogue, first), resolveEntry(catalogue, second),
-                   seed, log);
+  return playMatch(catalogue, resolveEntry(catalogue, first), resolveEntry(catalogue, second), seed,
+                   log);
 }

@@ -67,8 +67,8 @@ static_assert(kMaxSkills <= 127, "an acquired skill's index fits a signed byte")
 // The steps of a use that a skill's texts call for, as bits of
 // CompiledSkill::steps.
 inline constexpr uint8_t kNaturalisationStep = 1u << 0;
-inline constexpr uint8_t kBuffStep = 1u << 1;    // buff holds a key
-inline constexpr uint8_t kDebuffStep = 1u << 2;  // debuff holds a key
+inline constexpr uint8_t kBuffStep = 1u << 1;         // buff holds a key
+inline constexpr uint8_t kDebuffStep = 1u << 2;       // debuff holds a key
 inline constexpr uint8_t kAcquisitionStep = 1u << 3;  // getskill names a skill
 inline constexpr uint8_t kAlchemyStep = 1u << 4;      // alchemy is not empty
 

@@ -51,10 +51,10 @@ uint8_t keysOf(const char* text, const jp::Text* const (&names)[keys],
 }
 
 // In the order of BuffKey and DebuffKey.
-constexpr const jp::Text* kBuffKeyNames[] = {&jp::kHasteKey, &jp::kFullRecoveryKey,
-                                             &jp::kMirrorKey, &jp::kRumorKey};
-constexpr const jp::Text* kDebuffKeyNames[] = {&jp::kConfuseKey, &jp::kDispelKey,
-                                               &jp::kDisruptKey, &jp::kEnvenomKey};
+constexpr const jp::Text* kBuffKeyNames[] = {&jp::kHasteKey, &jp::kFullRecoveryKey, &jp::kMirrorKey,
+                                             &jp::kRumorKey};
+constexpr const jp::Text* kDebuffKeyNames[] = {&jp::kConfuseKey, &jp::kDispelKey, &jp::kDisruptKey,
+                                               &jp::kEnvenomKey};
 
 // The first skill whose whole shortname is the token, or -1.
 int skillOfToken(const Catalogue& catalogue, const char* token) {
@@ -75,7 +75,9 @@ void compileSkill(const Catalogue& catalogue, const SkillDef& skill, CompiledSki
 
   compiled.optionElement = -1;
   for (int e = 0; e < kElementCount; ++e) {
-    if (sameText(skill.option_element, ElementNames[e])) compiled.optionElement = static_cast<int8_t>(e);
+    if (sameText(skill.option_element, ElementNames[e])) {
+      compiled.optionElement = static_cast<int8_t>(e);
+    }
   }
   compiled.optionElementTally = {};
   const size_t length = std::strlen(skill.option_element);

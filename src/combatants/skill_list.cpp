@@ -130,8 +130,8 @@ void initCombatant(Combatant& combatant, const ResolvedEntry& entry) {
   std::memcpy(combatant.name, entry.name, sizeof combatant.name);
   combatant.nameMeasure = entry.nameMeasure;
   // The first slots up to kMaxSlots, as adding them one by one would leave.
-  const size_t room = static_cast<size_t>(kMaxSlots) - std::min(combatant.slots.size(),
-                                                                static_cast<size_t>(kMaxSlots));
+  const size_t room = static_cast<size_t>(kMaxSlots) -
+                      std::min(combatant.slots.size(), static_cast<size_t>(kMaxSlots));
   const size_t count = std::min(room, entry.slots.size());
   combatant.slots.insert(combatant.slots.end(), entry.slots.begin(),
                          entry.slots.begin() + static_cast<std::ptrdiff_t>(count));
