@@ -285,8 +285,8 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
 // pitfalls and taxes with what fires each so that the triggers' walk skips
 // the rest, and their pitfalls and taxes are counted so that a cycle can skip
 // the walk; all must equal what a walk of the list finds after every way a
-// slot is marked, unmarked, removed, added or moved. The steps run one after the other on one list:
-// skill 0 plain, 1 tax on 火, 2 pitfall.
+// slot is marked, unmarked, removed, added or moved. The steps run one after
+// the other on one list: skill 0 plain, 1 tax on 火, 2 pitfall.
 TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
   resetCatalogue(3);
   setBytes(SkillTable[1].special, jp::kTaxKey.sjis);
