@@ -46,7 +46,7 @@ static void collectTax(Match& match, int holder, const SkillSlot& tax, const Cho
   }
 }
 
-void runPitfallAndTax(Match& match, int holder) {
+void firePitfallsAndTaxes(Match& match, int holder) {
   Combatant& owner = match.fighters[holder];
   if (owner.keptTriggers.empty()) return;
   // The chosen actions stay as they are while the triggers fire.
@@ -67,14 +67,7 @@ void runPitfallAndTax(Match& match, int holder) {
   if (fires != 0) fireTriggers(match, holder, fires, costs);
 }
 
-void settleHitPoints(Match& match) {
-  for (Combatant& fighter : match.fighters) {
-    if (fighter.hp <= 0) fighter.defeated = true;
-    if (fighter.hp > fighter.maxHp) fighter.hp = fighter.maxHp;
-  }
-}
-
-void checkReflection(Match& match, int user) {
+void reflectIfReflectable(Match& match, int user) {
   Combatant& self = match.fighters[user];
   Combatant& opponent = opponentOf(match, user);
   if (self.activeSlot == -1 || opponent.mirrors < 1) return;

@@ -33,10 +33,7 @@ static int lastKeptBehind(const Combatant& combatant, int i) {
   return !kept.empty() && kept.back() > i ? kept.back() : -1;
 }
 
-// The scan of the list and the releases for rights. Out of line, so that a
-// side that cannot choose costs selectAction almost nothing.
-[[gnu::noinline]] static void chooseAction(const Catalogue& catalogue, BattleLog& log,
-                                           Combatant& combatant, int32_t turn) {
+void chooseAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {
   if (combatant.choosableTurn != turn) {
     combatant.choosableTurn = turn;
     combatant.firstChoosable = 0;
@@ -86,12 +83,3 @@ static int lastKeptBehind(const Combatant& combatant, int i) {
   }
 }
 
-void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {
-  // Without rights left and without a maintained slot to release for one,
-  // whatever the scan found could not be used: nothing is chosen.
-  if (combatant.actionsLeft <= 0 && combatant.keptSlots.empty()) {
-    combatant.activeSlot = -1;
-    return;
-  }
-  chooseAction(catalogue, log, combatant, turn);
-}
