@@ -77,8 +77,3 @@ void reflectIfReflectable(Match& match, int user) {
   logPrint<jp::kReflectionLine>(match.log, nameOf(opponent));
 }
 
-void announceUse(Match& match, int user) {
-  Combatant& self = match.fighters[user];
-  logPrint<jp::kUseLine>(match.log, nameOf(self),
-                         skillName(match.catalogue, activeSkillSlot(self).skill));
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/match_state.h"
+#include "catalogue/japanese_text.h"
 
 // Fires the pitfall and tax triggers of the maintained slots of fighter
 // holder against the actions chosen in this selection cycle.
@@ -33,4 +34,8 @@ inline void checkReflection(Match& match, int user) {
 }
 
 // Writes the use line of fighter user's chosen skill.
-void announceUse(Match& match, int user);
+inline void announceUse(Match& match, int user) {
+  Combatant& self = match.fighters[user];
+  logPrint<jp::kUseLine>(match.log, nameOf(self),
+                         skillName(match.catalogue, activeSkillSlot(self).skill));
+}
