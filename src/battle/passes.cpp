@@ -22,17 +22,6 @@ static bool resolvesAt(const Catalogue& catalogue, Combatant& fighter, int speed
          catalogue.SkillTable[activeSkillSlot(fighter).skill].speed == speedLevel;
 }
 
-int nextSpeedLevel(Match& match, int from) {
-  int next = kNoSpeedLevel;
-  for (Combatant& fighter : match.fighters) {
-    if (fighter.activeSlot == -1) continue;
-    // kNoSpeedLevel for a speed that is no level, which is never above next.
-    const int speed = match.catalogue.compiled[activeSkillSlot(fighter).skill].speedLevel;
-    if (speed <= from && speed > next) next = speed;
-  }
-  return next;
-}
-
 void ModifierPass(Match& match, int speedLevel) {
   for (int user = 0; user < 2; ++user) {
     if (!resolvesAt(match.catalogue, match.fighters[user], speedLevel)) continue;
