@@ -28,6 +28,7 @@ struct Catalogue {
 
   // What each record's texts tell a use, made by compileCosts.
   CompiledSkill compiled[kMaxSkills];
+  CompiledLists compiledLists[kMaxSkills];
 };
 
 // The name of record skill, with its measure, for the log.

@@ -73,19 +73,25 @@ inline constexpr uint8_t kAcquisitionStep = 1u << 3;  // getskill names a skill
 inline constexpr uint8_t kAlchemyStep = 1u << 4;      // alchemy is not empty
 
 // What a use reads of a skill's texts, read from them once per catalogue
-// (compileSkillTexts) so that no use parses a text again. Each list keeps
-// the order of its text.
+// (compileSkillTexts) so that no use parses a text again; the lists are in
+// CompiledLists. Every use reads it: it is kept to 16 bytes, a shift away.
 struct CompiledSkill {
   // The speed, where it is a speed level; kNoSpeedLevel where it is none.
   int32_t speedLevel;
   uint8_t steps;
   SpecialKind special;
   int8_t optionElement;  // the element whose name is the whole option_element, or -1
-  // How many tokens of option_element name each element.
-  std::array<uint8_t, kElementCount> optionElementTally;
   uint8_t buffKeyCount;
   uint8_t debuffKeyCount;
   uint8_t acquiredCount;
+  // How many tokens of option_element name each element.
+  std::array<uint8_t, kElementCount> optionElementTally;
+};
+static_assert(sizeof(CompiledSkill) == 16, "a compiled skill stays at 16 bytes");
+
+// The lists of a skill's texts, as compileSkillTexts reads them, each in the
+// order of its text; CompiledSkill holds their lengths.
+struct CompiledLists {
   std::array<BuffKey, kMaxTextTokens> buffKeys;      // the keys of buff
   std::array<DebuffKey, kMaxTextTokens> debuffKeys;  // the keys of debuff
   // For each token of getskill that is some skill's whole shortname, the

@@ -69,7 +69,8 @@ bool isSpeedLevel(int32_t speed) {
          (speed - kLastSpeedLevel) % kSpeedStep == 0;
 }
 
-void compileSkill(const Catalogue& catalogue, const SkillDef& skill, CompiledSkill& compiled) {
+void compileSkill(const Catalogue& catalogue, const SkillDef& skill, CompiledSkill& compiled,
+                  CompiledLists& lists) {
   compiled.speedLevel = isSpeedLevel(skill.speed) ? skill.speed : kNoSpeedLevel;
   compiled.special = specialKindOf(skill.special);
 
@@ -86,15 +87,15 @@ void compileSkill(const Catalogue& catalogue, const SkillDef& skill, CompiledSki
     if (code >= 0) ++compiled.optionElementTally[static_cast<size_t>(code)];
   }
 
-  compiled.buffKeyCount = keysOf(skill.buff, kBuffKeyNames, compiled.buffKeys);
-  compiled.debuffKeyCount = keysOf(skill.debuff, kDebuffKeyNames, compiled.debuffKeys);
+  compiled.buffKeyCount = keysOf(skill.buff, kBuffKeyNames, lists.buffKeys);
+  compiled.debuffKeyCount = keysOf(skill.debuff, kDebuffKeyNames, lists.debuffKeys);
 
   compiled.acquiredCount = 0;
   const size_t tokens = std::strlen(skill.getskill);
   for (size_t p = 0; p < tokens; p += 2) {
     const TwoByteToken token = twoByteTokenAt(skill.getskill, p);
     const int acquired = skillOfToken(catalogue, token.bytes);
-    if (acquired >= 0) compiled.acquired[compiled.acquiredCount++] = static_cast<int8_t>(acquired);
+    if (acquired >= 0) lists.acquired[compiled.acquiredCount++] = static_cast<int8_t>(acquired);
   }
 
   compiled.steps = 0;
@@ -109,6 +110,7 @@ void compileSkill(const Catalogue& catalogue, const SkillDef& skill, CompiledSki
 
 void compileSkillTexts(Catalogue& catalogue) {
   for (int i = 0; i < catalogue.skillCount; ++i) {
-    compileSkill(catalogue, catalogue.SkillTable[i], catalogue.compiled[i]);
+    compileSkill(catalogue, catalogue.SkillTable[i], catalogue.compiled[i],
+                 catalogue.compiledLists[i]);
   }
 }

@@ -6,9 +6,10 @@
 void SkillAcquisition(const SkillUse& use) {
   // A slot acquired in front moves the active slot with its slot, so the
   // skills read through it stay those of the same record.
-  const CompiledSkill& compiled = activeCompiledOf(use);
-  for (int k = 0; k < compiled.acquiredCount; ++k) {
-    const int32_t skill = compiled.acquired[static_cast<size_t>(k)];
+  const int count = activeCompiledOf(use).acquiredCount;
+  const CompiledLists& lists = activeListsOf(use);
+  for (int k = 0; k < count; ++k) {
+    const int32_t skill = lists.acquired[static_cast<size_t>(k)];
     if (acquireSkillAt(use.catalogue, use.user, skill)) {
       logPrint<jp::kAcquiredLine>(use.log, nameOf(use.user), skillName(use.catalogue, skill));
     }

@@ -30,3 +30,6 @@ inline const SkillDef& activeSkillOf(const SkillUse& use) {
 inline const CompiledSkill& activeCompiledOf(const SkillUse& use) {
   return use.catalogue.compiled[activeSkillSlot(use.user).skill];
 }
+inline const CompiledLists& activeListsOf(const SkillUse& use) {
+  return use.catalogue.compiledLists[activeSkillSlot(use.user).skill];
+}

@@ -6,9 +6,10 @@
 
 void BuffStep(const SkillUse& use) {
   Combatant& self = use.user;
-  const CompiledSkill& compiled = activeCompiledOf(use);
-  for (int k = 0; k < compiled.buffKeyCount; ++k) {
-    switch (compiled.buffKeys[static_cast<size_t>(k)]) {
+  const int count = activeCompiledOf(use).buffKeyCount;
+  const CompiledLists& lists = activeListsOf(use);
+  for (int k = 0; k < count; ++k) {
+    switch (lists.buffKeys[static_cast<size_t>(k)]) {
       case BuffKey::Haste:
         self.moves = addClamped(self.moves, 1);
         logPrint<jp::kHastedLine>(use.log, nameOf(self));
@@ -40,9 +41,10 @@ void DebuffStep(const SkillUse& use) {
     if (reversalOwed) reverseSlots(target);
     reversalOwed = false;
   };
-  const CompiledSkill& compiled = activeCompiledOf(use);
-  for (int k = 0; k < compiled.debuffKeyCount; ++k) {
-    switch (compiled.debuffKeys[static_cast<size_t>(k)]) {
+  const int count = activeCompiledOf(use).debuffKeyCount;
+  const CompiledLists& lists = activeListsOf(use);
+  for (int k = 0; k < count; ++k) {
+    switch (lists.debuffKeys[static_cast<size_t>(k)]) {
       case DebuffKey::Confuse:
         target.actionDebt = addClamped(target.actionDebt, 1);
         logPrint<jp::kConfusedLine>(use.log, nameOf(target));
