@@ -98,6 +98,57 @@ TEST_F(InitCombatant, LearnsEveryIndexMatchOfEveryToken) {
   }
 }
 
+// What a side holds once it is set up, to compare two ways of setting it up.
+struct SideView {
+  int32_t hp, maxHp, moves, sense;
+  std::string name;
+  uint32_t nameLength, nameLineFeeds;
+  std::vector<int32_t> skills, usesPerTurn, usesLeft;
+  bool operator==(const SideView&) const = default;
+};
+
+SideView viewOf(const Combatant& fighter) {
+  SideView view{fighter.hp,         fighter.maxHp,
+                fighter.moves,      fighter.sense,
+                fighter.name,       fighter.nameMeasure.length,
+                fighter.nameMeasure.lineFeeds, {}, {}, {}};
+  for (const SkillSlot& slot : fighter.slots) {
+    view.skills.push_back(slot.skill);
+    view.usesPerTurn.push_back(slot.usesPerTurn);
+    view.usesLeft.push_back(slot.usesLeft);
+  }
+  return view;
+}
+
+// A tournament sets its sides up from entries resolved once: each must be
+// the side the entry itself gives, on an empty list and on one that the
+// bound of kMaxSlots cuts (where the first slots of the entry are kept).
+TEST_F(InitCombatant, AResolvedEntryGivesTheSideTheEntryGives) {
+  learningCatalogue();
+  SkillTable[1].maxuse = 3;
+  SkillTable[2].limited = 2;
+  for (const LearningCase& c : kLearningCases) {
+    for (const size_t before : {size_t{0}, static_cast<size_t>(kMaxSlots) - 1}) {
+      SCOPED_TRACE(std::string(c.label) + (before == 0 ? "" : ", a list one short of full"));
+      RosterEntry entry{};
+      entry.hp = 25;
+      entry.moves = 3;
+      entry.sense = 2;
+      std::strcpy(entry.shortnames, c.shortnames.c_str());
+      const std::string name = toSjis("勇者\n") + std::string(kMaxTextBytes, 'n');
+      std::memcpy(entry.name, name.data(), kMaxTextBytes);
+      Combatant direct;
+      Combatant resolved;
+      direct.slots.assign(before, slotOf(3));
+      resolved.slots.assign(before, slotOf(3));
+      initCombatant(cat, direct, entry.hp, entry.moves, entry.sense, entry.name,
+                    entry.shortnames);
+      initCombatant(resolved, resolveEntry(cat, entry));
+      EXPECT_EQ(viewOf(resolved), viewOf(direct));
+    }
+  }
+}
+
 TEST_F(InitCombatant, LooksUpTheIndexNotTheShortnameField) {
   // Skill 1's shortname of four bytes shifts the index: 水 now stands at the
   // places of skills 1 and 2, and 地 at that of skill 3, beyond the catalogue.
