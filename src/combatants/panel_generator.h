@@ -55,6 +55,8 @@ class PanelGenerator {
       const size_t run = std::min(count, static_cast<size_t>(kDegree - std::max(front_, rear_)));
       uint32_t* const front = state_.data() + front_;
       const uint32_t* const rear = state_.data() + rear_;
+      // Four steps a round: the loop's own count weighs as much as a step.
+#pragma GCC unroll 4
       for (size_t i = 0; i < run; ++i) {
         const uint32_t word = front[i] + rear[i];
         front[i] = word;

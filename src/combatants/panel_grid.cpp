@@ -42,11 +42,11 @@ void drawPanels(Combatant& combatant, PanelGenerator& generator) {
   for (int32_t r = 0; r < combatant.sense; ++r) {
     PanelRow row;
     generator.fill(row.data(), kColumns);
-    for (size_t c = 0; c < row.size(); ++c) {
-      const uint32_t element = static_cast<uint32_t>(row[c]) % kElementCount;
-      row[c] = static_cast<int32_t>(element);
-      ++combatant.panelCounts[c][element];
+    // Two loops: the first, on its own, goes four panels at a time.
+    for (int32_t& panel : row) {
+      panel = static_cast<int32_t>(static_cast<uint32_t>(panel) % kElementCount);
     }
+    for (size_t c = 0; c < row.size(); ++c) ++combatant.panelCounts[c][static_cast<size_t>(row[c])];
     combatant.panelRows.push_back(row);
   }
   // New panels may pay costs none paid before.
