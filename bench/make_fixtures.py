@@ -3,6 +3,7 @@
 
   skills-100.xml    a full catalogue of 100 skills with varied fields (UTF-8)
   chara-100.txt     two characters (Shift_JIS) who between them own 98 of them
+  chara-100-short.txt  the same two with 300 hit points: short matches
   runaway/          one maintained skill that acquires itself, owned by both
                     characters: the first turn runs until the engine's bound
                     on selection cycles while the slot lists fill to theirs
@@ -184,6 +185,11 @@ def main():
     second = "".join(SHORTNAMES[i] for i in range(1, 99, 2))
     write(os.path.join(OUT, "chara-100.txt"),
           roster_bytes([(30000, 6, 4, first, "挑戦者甲"), (30000, 6, 4, second, "挑戦者乙")]))
+    # The same two with 300 hit points: a match ends after a few turns, so
+    # what a match pays once (its sides, its panels) weighs as it does in a
+    # tournament of short matches.
+    write(os.path.join(OUT, "chara-100-short.txt"),
+          roster_bytes([(300, 6, 4, first, "挑戦者甲"), (300, 6, 4, second, "挑戦者乙")]))
 
     runaway = [[("level", "0"), ("shortname", "無"), ("name", "無限増殖"), ("speed", "0"),
                 ("keep", "1"), ("getskill", "無")]]

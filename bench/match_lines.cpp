@@ -1,9 +1,11 @@
 // Plays matches on a catalogue and roster loaded once, the first two
 // characters against each other, and prints the lines and bytes of their
 // logs: the driver for counting the match's instructions per log line under
-// callgrind, which can count playMatch alone:
+// callgrind, which can count playMatch alone (the one on roster entries: it
+// calls the one on resolved entries, and a pattern that matched both would
+// turn the count off inside it):
 //
-//   valgrind --tool=callgrind --toggle-collect='playMatch*'
+//   valgrind --tool=callgrind --toggle-collect='playMatch(*RosterEntry const&*'
 //     bench-match-lines SKILLS.xml CHARA.txt [--seed N] [--matches N] [--sink memory|none]
 //
 // Each match takes the next seed (the first is --seed, default 20240601).

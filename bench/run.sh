@@ -12,7 +12,8 @@
 #      100-skill catalogue;
 #   5. the in-process micro-benchmarks (Google Benchmark table);
 #   6. with valgrind installed, the match's instructions per log line on the
-#      100-skill catalogue (callgrind, memory and none sinks).
+#      100-skill catalogue (callgrind, memory and none sinks), and the
+#      instructions per match of a one-thread tournament (instructions.sh).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
 #
@@ -32,7 +33,7 @@ shared="$root/build-bench-shared"
 echo "### Building (Release) into build-bench, and the shared build into build-bench-shared"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-baseline-static bench-pair-timer \
-  bench-load-only bench-micro bench-tournament-rate bench-match-lines >/dev/null
+  bench-load-only bench-micro bench-tournament-rate bench-match-lines battle-lab >/dev/null
 cmake -S . -B "$shared" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF -DBATTLE_STATIC=OFF >/dev/null
 cmake --build "$shared" --target skill-battle >/dev/null
 # C: the shared build; D: the baseline linked as the static build is.
@@ -87,11 +88,15 @@ if command -v valgrind >/dev/null; then
   echo
   echo "### Instructions per log line of the match, 100-skill catalogue (target: <= 300)"
   for sink in memory none; do
-    out=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='playMatch*' \
+    out=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+      --toggle-collect='playMatch(*RosterEntry const&*' \
       "$build/bench/bench-match-lines" bench/fixtures/skills-100.xml bench/fixtures/chara-100.txt \
       --sink "$sink" 2>&1)
     lines=$(sed -n 's/^matches [0-9]* lines \([0-9]*\).*/\1/p' <<<"$out")
     instructions=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' <<<"$out")
     echo "$sink sink: $instructions instructions, $lines lines, $((instructions / lines)) per line"
   done
+  echo
+  echo "### Instructions per match of a one-thread tournament, logs nowhere"
+  bench/instructions.sh --build "$build"
 fi

@@ -114,20 +114,24 @@ MatchResult resultOf(const Match& match) {
   return result;
 }
 
-MatchResult playMatch(const Catalogue& catalogue, const RosterEntry& first,
-                      const RosterEntry& second, uint32_t seed, BattleLog& log) {
+MatchResult playMatch(const Catalogue& catalogue, const ResolvedEntry& first,
+                      const ResolvedEntry& second, uint32_t seed, BattleLog& log) {
   auto match = std::make_unique<Match>(catalogue, log, seed);
   // Each side's rows are drawn right after it is set up, side 0 first: this
   // order makes a match replayable from its seed.
-  const RosterEntry* entries[2] = {&first, &second};
+  const ResolvedEntry* entries[2] = {&first, &second};
   for (int i = 0; i < 2; ++i) {
     Combatant& fighter = match->fighters[i];
-    const RosterEntry& entry = *entries[i];
-    initCombatant(catalogue, fighter, entry.hp, entry.moves, entry.sense, entry.name,
-                  entry.shortnames);
+    initCombatant(fighter, *entries[i]);
     drawPanels(fighter, match->generator);
     printStatus(log, catalogue, fighter);
   }
   playTurns(*match);
   return resultOf(*match);
+}
+
+MatchResult playMatch(const Catalogue& catalogue, const RosterEntry& first,
+                      const RosterEntry& second, uint32_t seed, BattleLog& log) {
+  return playMatch(catalogue, resolveEntry(catalogue, first), resolveEntry(catalogue, second), seed,
+                   log);
 }

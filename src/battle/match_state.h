@@ -14,11 +14,6 @@
 // steps it calls (the checks before the use, the passes, the bookkeeping),
 // which include this header and never the loop's own.
 
-// The speed levels at which chosen skills resolve, from the first down.
-inline constexpr int kFirstSpeedLevel = 60;
-inline constexpr int kLastSpeedLevel = -40;
-inline constexpr int kSpeedStep = 5;
-
 // The most selection cycles one turn may run; a catalogue that keeps a turn
 // going for ever ends the turn here.
 inline constexpr int kMaxSelectionCycles = 1000;

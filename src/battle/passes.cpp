@@ -3,7 +3,6 @@
 #include "battle/bookkeeping.h"
 #include "battle/pre_use.h"
 #include "catalogue/japanese_text.h"
-#include "catalogue/text.h"
 #include "effects/acquisition.h"
 #include "effects/alchemy.h"
 #include "effects/hit_points.h"
@@ -23,40 +22,34 @@ static bool resolvesAt(const Catalogue& catalogue, Combatant& fighter, int speed
          catalogue.SkillTable[activeSkillSlot(fighter).skill].speed == speedLevel;
 }
 
-static bool isSpeedLevel(int speed) {
-  return speed >= kLastSpeedLevel && speed <= kFirstSpeedLevel &&
-         (speed - kLastSpeedLevel) % kSpeedStep == 0;
-}
-
-int nextSpeedLevel(Match& match, int from) {
-  int next = kNoSpeedLevel;
-  for (Combatant& fighter : match.fighters) {
-    if (fighter.activeSlot == -1) continue;
-    const int speed = match.catalogue.SkillTable[activeSkillSlot(fighter).skill].speed;
-    if (speed <= from && speed > next && isSpeedLevel(speed)) next = speed;
-  }
-  return next;
-}
-
-static bool specialIs(const SkillDef& skill, const jp::Text& key) {
-  return sameText(skill.special, key.sjis);
-}
-
 void ModifierPass(Match& match, int speedLevel) {
   for (int user = 0; user < 2; ++user) {
     if (!resolvesAt(match.catalogue, match.fighters[user], speedLevel)) continue;
     announceUse(match, user);
     const SkillUse use = useOf(match, user);
     SkillSlot& slot = activeSlotOf(use);
-    const SkillDef& skill = activeSkillOf(use);
+    const SkillDef& skill = match.catalogue.SkillTable[slot.skill];
     slot.cureAmount = skill.cure;
     slot.damageAmount = skill.damage;
-    if (skill.special[0] == '\0') continue;  // most skills have no special
-    if (specialIs(skill, jp::kRainKey)) Rain(use);
-    if (specialIs(skill, jp::kAmplifyKey)) Amplify(use);
-    if (specialIs(skill, jp::kDeathKey)) Death(use);
-    if (specialIs(skill, jp::kChainKey)) Chain(use);
-    if (specialIs(skill, jp::kEruptionKey)) Eruption(use);
+    switch (match.catalogue.compiled[slot.skill].special) {
+      case SpecialKind::Rain:
+        Rain(use);
+        break;
+      case SpecialKind::Amplify:
+        Amplify(use);
+        break;
+      case SpecialKind::Death:
+        Death(use);
+        break;
+      case SpecialKind::Chain:
+        Chain(use);
+        break;
+      case SpecialKind::Eruption:
+        Eruption(use);
+        break;
+      default:
+        break;
+    }
   }
 }
 
@@ -66,19 +59,23 @@ void EffectPass(Match& match, int speedLevel) {
     const SkillUse use = useOf(match, user);
     logPrint<jp::kRemainingRightsLine>(match.log, use.user.actionsLeft);
     match.anyActed = true;
-    // The effects keep the active slot on its skill, wherever they move it.
-    SkillFigures& figures = match.figures[user][activeSlotOf(use).skill];
-    // Each step reads the skill through the active slot as it stands then.
-    if (specialIs(activeSkillOf(use), jp::kNaturalisationKey)) Naturalisation(use);
+    // The effects keep the active slot on its skill, wherever they move it,
+    // so the skill is the same record for every step; each step finds the
+    // slot afresh.
+    const int32_t skill = activeSlotOf(use).skill;
+    const uint8_t steps = match.catalogue.compiled[skill].steps;
+    SkillFigures& figures = match.figures[user][skill];
+    if ((steps & kNaturalisationStep) != 0) Naturalisation(use);
     if (activeSlotOf(use).cureAmount != 0) figures.cure += Cure(use);
     if (activeSlotOf(use).damageAmount != 0) {
       ResistanceTest(use);
       figures.damage += Damage(use);
     }
-    if (activeSkillOf(use).buff[0] != '\0') BuffStep(use);
-    if (activeSkillOf(use).debuff[0] != '\0') DebuffStep(use);
-    if (activeSkillOf(use).getskill[0] != '\0') SkillAcquisition(use);
-    if (activeSkillOf(use).alchemy[0] != '\0') Alchemy(use);
+    // A text without a key or a known shortname does nothing.
+    if ((steps & kBuffStep) != 0) BuffStep(use);
+    if ((steps & kDebuffStep) != 0) DebuffStep(use);
+    if ((steps & kAcquisitionStep) != 0) SkillAcquisition(use);
+    if ((steps & kAlchemyStep) != 0) Alchemy(use);
     finishAction(match, user);
   }
 }

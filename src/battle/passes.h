@@ -12,9 +12,17 @@ void EffectPass(Match& match, int speedLevel);
 // The highest speed level at or below from at which a side's chosen skill
 // resolves as the sides stand now, or kNoSpeedLevel. A skill whose speed is
 // no speed level (above the first, below the last, between two) resolves at
-// none.
-inline constexpr int kNoSpeedLevel = kLastSpeedLevel - kSpeedStep;
-int nextSpeedLevel(Match& match, int from);
+// none. Inline: the level walk asks it once a level.
+inline int nextSpeedLevel(Match& match, int from) {
+  int next = kNoSpeedLevel;
+  for (Combatant& fighter : match.fighters) {
+    if (fighter.activeSlot == -1) continue;
+    // kNoSpeedLevel for a speed that is no level, which is never above next.
+    const int speed = match.catalogue.compiled[activeSkillSlot(fighter).skill].speedLevel;
+    if (speed <= from && speed > next) next = speed;
+  }
+  return next;
+}
 
 // The use side user is resolving: its target is the opponent, or the user
 // itself when its action was reflected.

@@ -10,12 +10,6 @@
 // The elements of the first cost of each side's chosen action, by side.
 using ChosenCosts = std::array<uint32_t, 2>;
 
-// Whether a tax slot's element is among chosen, the elements of both chosen
-// costs.
-static bool taxesAny(const SkillSlot& tax, uint32_t chosen) {
-  return tax.taxedElement >= 0 && ((chosen >> tax.taxedElement) & 1u) != 0;
-}
-
 // Tax: for every chosen action whose first cost holds the taxed element, the
 // holder gains option1 hit points and the holder's opponent loses them.
 static void collectTax(Match& match, int holder, const SkillSlot& tax, const ChosenCosts& costs) {
@@ -31,10 +25,30 @@ static void collectTax(Match& match, int holder, const SkillSlot& tax, const Cho
   }
 }
 
-void runPitfallAndTax(Match& match, int holder) {
+// The maintained triggers of holder that fires names, in list order. They
+// change hit points and the opponent's panels, never this list nor the
+// chosen actions, so its positions and what can fire hold for the whole
+// walk; what fires a slot's trigger was read from its skill when it was
+// made. Out of line: most cycles fire nothing and never come here.
+[[gnu::noinline]] static void fireTriggers(Match& match, int holder, uint32_t fires,
+                                           ChosenCosts costs) {
   Combatant& owner = match.fighters[holder];
   Combatant& opponent = opponentOf(match, holder);
-  if (owner.keptSlots.empty()) return;
+  for (const int32_t entry : owner.keptTriggers) {
+    const uint32_t firedBy = static_cast<uint32_t>(entry) & kTriggerFiresMask & fires;
+    if (firedBy == 0) continue;
+    if (firedBy == kPitfallFires) {
+      logPrint<jp::kPitfallLine>(match.log, nameOf(opponent));
+      whitenUsedPanels(match.catalogue, opponent, match.turn);
+    } else {
+      collectTax(match, holder, owner.slots[static_cast<size_t>(entry >> kTriggerShift)], costs);
+    }
+  }
+}
+
+void firePitfallsAndTaxes(Match& match, int holder) {
+  Combatant& owner = match.fighters[holder];
+  if (owner.keptTriggers.empty()) return;
   // The chosen actions stay as they are while the triggers fire.
   ChosenCosts costs = {};
   const uint32_t taxed = owner.keptTaxedElements;
@@ -48,32 +62,12 @@ void runPitfallAndTax(Match& match, int holder) {
   }
   // Nothing fires without a pitfall under a chosen action or a tax on an
   // element of a chosen cost: the walk is skipped.
-  const bool pitfallFires = owner.keptPitfalls > 0 && opponent.activeSlot != -1;
-  const uint32_t chosen = costs[0] | costs[1];
-  if (!pitfallFires && (taxed & chosen) == 0) return;
-  // The maintained triggers fire in list order. They change hit points and
-  // the opponent's panels, never this list nor the chosen actions, so its
-  // positions and what can fire hold for the whole walk; a slot's trigger
-  // was read from its skill when it was made.
-  for (const int32_t position : owner.keptSlots) {
-    const SkillSlot& slot = owner.slots[static_cast<size_t>(position)];
-    if (slot.trigger == Trigger::Pitfall && pitfallFires) {
-      logPrint<jp::kPitfallLine>(match.log, nameOf(opponent));
-      whitenUsedPanels(match.catalogue, opponent, match.turn);
-    } else if (slot.trigger == Trigger::Tax && taxesAny(slot, chosen)) {
-      collectTax(match, holder, slot, costs);
-    }
-  }
+  const bool pitfallFires = owner.keptPitfalls > 0 && opponentOf(match, holder).activeSlot != -1;
+  const uint32_t fires = (pitfallFires ? kPitfallFires : 0) | (taxed & (costs[0] | costs[1]));
+  if (fires != 0) fireTriggers(match, holder, fires, costs);
 }
 
-void settleHitPoints(Match& match) {
-  for (Combatant& fighter : match.fighters) {
-    if (fighter.hp <= 0) fighter.defeated = true;
-    if (fighter.hp > fighter.maxHp) fighter.hp = fighter.maxHp;
-  }
-}
-
-void checkReflection(Match& match, int user) {
+void reflectIfReflectable(Match& match, int user) {
   Combatant& self = match.fighters[user];
   Combatant& opponent = opponentOf(match, user);
   if (self.activeSlot == -1 || opponent.mirrors < 1) return;
@@ -83,8 +77,3 @@ void checkReflection(Match& match, int user) {
   logPrint<jp::kReflectionLine>(match.log, nameOf(opponent));
 }
 
-void announceUse(Match& match, int user) {
-  Combatant& self = match.fighters[user];
-  logPrint<jp::kUseLine>(match.log, nameOf(self),
-                         skillName(match.catalogue, activeSkillSlot(self).skill));
-}

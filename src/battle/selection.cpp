@@ -33,7 +33,7 @@ static int lastKeptBehind(const Combatant& combatant, int i) {
   return !kept.empty() && kept.back() > i ? kept.back() : -1;
 }
 
-void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {
+void chooseAction(const Catalogue& catalogue, BattleLog& log, Combatant& combatant, int32_t turn) {
   if (combatant.choosableTurn != turn) {
     combatant.choosableTurn = turn;
     combatant.firstChoosable = 0;
@@ -82,3 +82,4 @@ void selectAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
     logPrint<jp::kReleasedForRights>(log, nameOf(combatant), skillName(catalogue, freed.skill));
   }
 }
+

@@ -13,4 +13,10 @@ void setSkillDefaults(Catalogue& catalogue) {
   catalogue.skillCount = 0;
   std::memset(catalogue.nameMeasures, 0, sizeof catalogue.nameMeasures);
   std::memset(catalogue.firstCostElements, 0, sizeof catalogue.firstCostElements);
+  std::memset(catalogue.compiledLists, 0, sizeof catalogue.compiledLists);
+  for (CompiledSkill& compiled : catalogue.compiled) {
+    std::memset(&compiled, 0, sizeof compiled);
+    compiled.optionElement = -1;
+    compiled.speedLevel = kNoSpeedLevel;
+  }
 }

@@ -25,6 +25,10 @@ struct Catalogue {
   // The elements among the first level codes of each record's first cost,
   // as a set of bits (bit e for element e), made by compileCosts.
   uint32_t firstCostElements[kMaxSkills];
+
+  // What each record's texts tell a use, made by compileCosts.
+  CompiledSkill compiled[kMaxSkills];
+  CompiledLists compiledLists[kMaxSkills];
 };
 
 // The name of record skill, with its measure, for the log.

@@ -4,6 +4,7 @@
 
 #include "catalogue/elements.h"
 #include "catalogue/name_measures.h"
+#include "catalogue/skill_texts.h"
 
 // Only the first cost counts, whichever alternative paid for a use; its
 // first level codes, as many as the skill's level.
@@ -30,4 +31,5 @@ void compileCosts(Catalogue& catalogue) {
     catalogue.firstCostElements[i] = firstCostElementsOf(skill);
   }
   measureNames(catalogue);
+  compileSkillTexts(catalogue);
 }

@@ -201,6 +201,27 @@ inline void writePieces(BattleLog& log, std::index_sequence<pieces...>, const Ar
   writePiece<format, sizeof...(Args)>(log);
 }
 
+// One message into a log that keeps text, its fixed line feeds counted.
+// Out of line, so that the callers, which mostly write into a log that goes
+// nowhere, stay small.
+template <const LogFormat& format, typename... Args>
+[[gnu::noinline]] void writeMessage(BattleLog& log, Args... args) {
+  log.lines += format.lines;
+  if (!writable(log)) {
+    log.lines += (int64_t{0} + ... + lineFeedsOf(args));
+    return;
+  }
+  if constexpr ((kBounded<Args> && ...)) {
+    if ((int64_t{0} + ... + lineFeedsOf(args)) == 0) {
+      constexpr size_t fixedBytes = format.pieceEnds[format.conversionCount];
+      char* const out = room(log, (fixedBytes + ... + boundOf(args)));
+      usedUpTo(log, putPieces<format>(out, std::index_sequence_for<Args...>{}, args...));
+      return;
+    }
+  }
+  writePieces<format>(log, std::index_sequence_for<Args...>{}, args...);
+}
+
 }  // namespace log_writing
 
 // Writes one message: the text's format with its %s and %d filled in, e.g.
@@ -210,21 +231,11 @@ template <const jp::Text& text, typename... Args>
 inline void logPrint(BattleLog& log, Args... args) {
   static constexpr const LogFormat& format = kPreparedFormat<text>;
   static_assert(format.accepts<Args...>(), "the arguments do not fit the format's %s and %d");
-  log.lines += format.lines;
-  if (log.kind == LogKind::None || !log_writing::writable(log)) {
-    log.lines += (int64_t{0} + ... + lineFeedsOf(args));
+  if (log.kind == LogKind::None) {
+    log.lines += format.lines + (int64_t{0} + ... + lineFeedsOf(args));
     return;
   }
-  if constexpr ((log_writing::kBounded<Args> && ...)) {
-    if ((int64_t{0} + ... + lineFeedsOf(args)) == 0) {
-      constexpr size_t fixedBytes = format.pieceEnds[format.conversionCount];
-      char* const out = log_writing::room(log, (fixedBytes + ... + log_writing::boundOf(args)));
-      log_writing::usedUpTo(
-          log, log_writing::putPieces<format>(out, std::index_sequence_for<Args...>{}, args...));
-      return;
-    }
-  }
-  log_writing::writePieces<format>(log, std::index_sequence_for<Args...>{}, args...);
+  log_writing::writeMessage<format>(log, args...);
 }
 
 // Writes a text as it is.

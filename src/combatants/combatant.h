@@ -38,6 +38,22 @@ struct SkillSlot {
 };
 static_assert(sizeof(SkillSlot) == 32, "a slot stays at 32 bytes");
 
+// An entry of Combatant::keptTriggers: a maintained slot's position, shifted
+// by kTriggerShift, above the bits of what makes it fire: bit e for a tax on
+// element e, kPitfallFires for a pitfall.
+inline constexpr int kTriggerShift = 8;
+inline constexpr uint32_t kPitfallFires = 1u << kElementCount;
+inline constexpr uint32_t kTriggerFiresMask = (1u << kTriggerShift) - 1;
+static_assert(kElementCount + 1 <= kTriggerShift, "what fires fits below the position");
+
+// What makes a slot's trigger fire, as a keptTriggers entry holds it; 0 for
+// a slot that never fires (a tax on no element among them).
+inline uint32_t triggerFires(const SkillSlot& slot) {
+  if (slot.trigger == Trigger::Pitfall) return kPitfallFires;
+  if (slot.trigger == Trigger::Tax && isElement(slot.taxedElement)) return 1u << slot.taxedElement;
+  return 0;
+}
+
 // A row of panels, one Element code per column.
 using PanelRow = std::array<int32_t, kColumns>;
 
@@ -58,6 +74,10 @@ struct Combatant {
   // date by skill_list.h through every change of the list, so that what
   // looks at maintained slots only need not walk the whole list.
   std::vector<int32_t> keptSlots;
+  // Of those, the slots whose trigger can fire, in list order, as entries of
+  // position and what fires them (kTriggerShift), kept with keptSlots: the
+  // walk of a selection cycle reads this list alone.
+  std::vector<int32_t> keptTriggers;
   // Of the maintained slots: the pitfalls, the taxes by taxed element and
   // the protections by element; counted with keptSlots, so that a cycle in
   // which no trigger can fire skips the walk, and a resistance test needs

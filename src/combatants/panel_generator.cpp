@@ -30,5 +30,5 @@ PanelGenerator::Words PanelGenerator::seedingWords(uint32_t seed) {
 }
 
 PanelGenerator::PanelGenerator(uint32_t seed) : state_(seedingWords(seed)) {
-  for (int i = 0; i < kWarmUpDraws; ++i) next();
+  advance<false>(nullptr, kWarmUpDraws);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The generator the panels are drawn from. Each match owns one, so matches
@@ -40,7 +42,35 @@ class PanelGenerator {
     return static_cast<int32_t>(word >> 1);
   }
 
+  // The next count values, as count calls of next() give them, into out.
+  void fill(int32_t* out, size_t count) { advance<true>(out, count); }
+
  private:
+  // Runs count steps of the recurrence, with each value written to out when
+  // keep is true. Between two wraps of front_ or rear_ the steps are a plain
+  // loop over the words; the two indices wrap every 28 and every 3 steps.
+  template <bool keep>
+  void advance(int32_t* out, size_t count) {
+    while (count > 0) {
+      const size_t run = std::min(count, static_cast<size_t>(kDegree - std::max(front_, rear_)));
+      uint32_t* const front = state_.data() + front_;
+      const uint32_t* const rear = state_.data() + rear_;
+      // Four steps a round: the loop's own count weighs as much as a step.
+#pragma GCC unroll 4
+      for (size_t i = 0; i < run; ++i) {
+        const uint32_t word = front[i] + rear[i];
+        front[i] = word;
+        if constexpr (keep) out[i] = static_cast<int32_t>(word >> 1);
+      }
+      if constexpr (keep) out += run;
+      count -= run;
+      front_ += static_cast<int>(run);
+      rear_ += static_cast<int>(run);
+      if (front_ == kDegree) front_ = 0;
+      if (rear_ == kDegree) rear_ = 0;
+    }
+  }
+
   Words state_{};
   int front_ = kSeparation;  // the word r[i - 31] is replaced by r[i]
   int rear_ = 0;             // the word r[i - 3]

@@ -35,13 +35,22 @@ void setPanelRows(Combatant& combatant, const std::vector<PanelRow>& rows) {
 }
 
 void drawPanels(Combatant& combatant, PanelGenerator& generator) {
+  if (combatant.sense <= 0) return;
+  combatant.panelRows.reserve(combatant.panelRows.size() + static_cast<size_t>(combatant.sense));
   // Row by row, column 0 to the last: this order makes a match replayable
-  // from its seed.
+  // from its seed. Each row is drawn and counted where it is made.
   for (int32_t r = 0; r < combatant.sense; ++r) {
     PanelRow row;
-    for (int c = 0; c < kColumns; ++c) row[c] = generator.next() % kElementCount;
-    addPanelRow(combatant, row);
+    generator.fill(row.data(), kColumns);
+    // Two loops: the first, on its own, goes four panels at a time.
+    for (int32_t& panel : row) {
+      panel = static_cast<int32_t>(static_cast<uint32_t>(panel) % kElementCount);
+    }
+    for (size_t c = 0; c < row.size(); ++c) ++combatant.panelCounts[c][static_cast<size_t>(row[c])];
+    combatant.panelRows.push_back(row);
   }
+  // New panels may pay costs none paid before.
+  combatant.firstChoosable = 0;
 }
 
 // The first row whose panel in column shows element (or, with same false, any

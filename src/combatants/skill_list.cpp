@@ -63,18 +63,10 @@ static size_t nextEntry(const char* index, size_t j, size_t entries, uint16_t to
   return entries;
 }
 
-void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
-                   int32_t sense, const char* name, const char* shortnames) {
-  combatant.maxHp = hp;
-  combatant.hp = hp;
-  combatant.sense = sense;
-  combatant.moves = moves;
-  combatant.defeated = false;
-  std::strncpy(combatant.name, name, kMaxTextBytes);
-  combatant.name[kMaxTextBytes] = '\0';
-  combatant.nameMeasure = measureText(combatant.name);
-
-  // Every catalogue entry a token equals gives a slot, in catalogue order.
+// Appends to slots, while they are fewer than kMaxSlots, a slot for every
+// catalogue entry a token of shortnames equals, in catalogue order.
+static void addOwnedSkills(const Catalogue& catalogue, const char* shortnames,
+                           std::vector<SkillSlot>& slots) {
   // A token and an entry are equal as strncmp compares two bytes, stopping
   // at a NUL: a token's first byte is never NUL, so that is both bytes equal
   // (the last entry of an index of odd length ends in the index's NUL, the
@@ -88,26 +80,78 @@ void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp,
     const uint16_t token = twoBytes(shortnames + p);
     for (size_t j = nextEntry(catalogue.ShortnameIndex, 0, entries, token); j < entries;
          j = nextEntry(catalogue.ShortnameIndex, j + 1, entries, token)) {
-      if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) break;
-      combatant.slots.push_back(newSkillSlot(catalogue, static_cast<int32_t>(j)));
+      if (slots.size() >= static_cast<size_t>(kMaxSlots)) break;
+      slots.push_back(newSkillSlot(catalogue, static_cast<int32_t>(j)));
     }
   }
+}
 
+// What a side starts every match with beside its slots.
+static void startSide(Combatant& combatant, int32_t hp, int32_t moves, int32_t sense) {
+  combatant.maxHp = hp;
+  combatant.hp = hp;
+  combatant.sense = sense;
+  combatant.moves = moves;
+  combatant.defeated = false;
   combatant.actionDebt = 0;
   combatant.firstChoosable = 0;
   combatant.rumors = 0;
   combatant.mirrors = 0;
 }
 
+// The name as a side keeps it: cut to kMaxTextBytes, the rest of the field
+// NUL.
+static void copyName(char (&to)[kTextSize], TextMeasure& measure, const char* name) {
+  const size_t length = strnlen(name, kMaxTextBytes);
+  std::memcpy(to, name, length);
+  std::memset(to + length, 0, sizeof to - length);
+  measure = measureText(to);
+}
+
+void initCombatant(const Catalogue& catalogue, Combatant& combatant, int32_t hp, int32_t moves,
+                   int32_t sense, const char* name, const char* shortnames) {
+  startSide(combatant, hp, moves, sense);
+  copyName(combatant.name, combatant.nameMeasure, name);
+  addOwnedSkills(catalogue, shortnames, combatant.slots);
+}
+
+ResolvedEntry resolveEntry(const Catalogue& catalogue, const RosterEntry& entry) {
+  ResolvedEntry resolved;
+  resolved.hp = entry.hp;
+  resolved.moves = entry.moves;
+  resolved.sense = entry.sense;
+  copyName(resolved.name, resolved.nameMeasure, entry.name);
+  addOwnedSkills(catalogue, entry.shortnames, resolved.slots);
+  return resolved;
+}
+
+void initCombatant(Combatant& combatant, const ResolvedEntry& entry) {
+  startSide(combatant, entry.hp, entry.moves, entry.sense);
+  std::memcpy(combatant.name, entry.name, sizeof combatant.name);
+  combatant.nameMeasure = entry.nameMeasure;
+  // The first slots up to kMaxSlots, as adding them one by one would leave.
+  const size_t room = static_cast<size_t>(kMaxSlots) -
+                      std::min(combatant.slots.size(), static_cast<size_t>(kMaxSlots));
+  const size_t count = std::min(room, entry.slots.size());
+  combatant.slots.insert(combatant.slots.end(), entry.slots.begin(),
+                         entry.slots.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+bool acquireSkillAt(const Catalogue& catalogue, Combatant& combatant, int32_t skill) {
+  if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) return false;
+  combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, skill));
+  combatant.firstChoosable = 0;
+  combatant.activeSlot = addClamped(combatant.activeSlot, 1);
+  for (int32_t& position : combatant.keptSlots) ++position;
+  for (int32_t& entry : combatant.keptTriggers) entry += 1 << kTriggerShift;
+  return true;
+}
+
 int acquireSkill(const Catalogue& catalogue, Combatant& combatant, const char* token) {
   if (combatant.slots.size() >= static_cast<size_t>(kMaxSlots)) return -1;
   for (int j = 0; j < catalogue.skillCount; ++j) {
     if (std::strcmp(catalogue.SkillTable[j].shortname, token) != 0) continue;
-    combatant.slots.insert(combatant.slots.begin(), newSkillSlot(catalogue, j));
-    combatant.firstChoosable = 0;
-    combatant.activeSlot = addClamped(combatant.activeSlot, 1);
-    for (int32_t& position : combatant.keptSlots) ++position;
-    return j;
+    return acquireSkillAt(catalogue, combatant, j) ? j : -1;
   }
   return -1;
 }
@@ -135,8 +179,20 @@ static void countTrigger(Combatant& combatant, const SkillSlot& slot, int32_t de
   }
 }
 
-// The slot at index leaves the list: its position goes from keptSlots,
-// those behind it move up by one, and so does firstChoosable.
+// Where the entry of the slot at index stands or would stand in keptTriggers.
+static std::vector<int32_t>::iterator triggerAt(Combatant& combatant, int32_t index) {
+  std::vector<int32_t>& entries = combatant.keptTriggers;
+  return std::lower_bound(entries.begin(), entries.end(), index << kTriggerShift);
+}
+
+// Whether at is the entry of the slot at index.
+static bool isTriggerOf(const Combatant& combatant, std::vector<int32_t>::iterator at,
+                        int32_t index) {
+  return at != combatant.keptTriggers.end() && (*at >> kTriggerShift) == index;
+}
+
+// The slot at index leaves the list: its position goes from keptSlots and
+// keptTriggers, those behind it move up by one, and so does firstChoosable.
 static void forgetPosition(Combatant& combatant, int32_t index) {
   if (index < combatant.firstChoosable) --combatant.firstChoosable;
   std::vector<int32_t>& positions = combatant.keptSlots;
@@ -144,9 +200,14 @@ static void forgetPosition(Combatant& combatant, int32_t index) {
   if (at != positions.end() && *at == index) {
     countTrigger(combatant, combatant.slots[static_cast<size_t>(index)], -1);
     positions.erase(at);
+    const auto trigger = triggerAt(combatant, index);
+    if (isTriggerOf(combatant, trigger, index)) combatant.keptTriggers.erase(trigger);
   }
   for (int32_t& position : positions) {
     if (position > index) --position;
+  }
+  for (int32_t& entry : combatant.keptTriggers) {
+    if ((entry >> kTriggerShift) > index) entry -= 1 << kTriggerShift;
   }
 }
 
@@ -159,21 +220,49 @@ void setKept(Combatant& combatant, SkillSlot& slot, int32_t kept) {
   if (kept == 1 && !listed) {
     positions.insert(at, index);
     countTrigger(combatant, slot, 1);
+    const uint32_t fires = triggerFires(slot);
+    if (fires != 0) {
+      combatant.keptTriggers.insert(triggerAt(combatant, index),
+                                    (index << kTriggerShift) | static_cast<int32_t>(fires));
+    }
   }
   if (kept != 1 && listed) {
     positions.erase(at);
     countTrigger(combatant, slot, -1);
+    const auto trigger = triggerAt(combatant, index);
+    if (isTriggerOf(combatant, trigger, index)) combatant.keptTriggers.erase(trigger);
   }
   if (kept != 1 && index < combatant.firstChoosable) combatant.firstChoosable = index;
 }
 
+// Reverses the slots, each moved as one block of its bytes: std::reverse
+// would move a slot's byte fields one by one.
+static void reverseSlotBlocks(std::vector<SkillSlot>& slots) {
+  if (slots.empty()) return;
+  SkillSlot* front = slots.data();
+  SkillSlot* back = front + slots.size() - 1;
+  for (; front < back; ++front, --back) {
+    unsigned char a[sizeof(SkillSlot)];
+    unsigned char b[sizeof(SkillSlot)];
+    std::memcpy(a, front, sizeof a);
+    std::memcpy(b, back, sizeof b);
+    std::memcpy(static_cast<void*>(front), b, sizeof b);
+    std::memcpy(static_cast<void*>(back), a, sizeof a);
+  }
+}
+
 void reverseSlots(Combatant& combatant) {
-  std::reverse(combatant.slots.begin(), combatant.slots.end());
+  reverseSlotBlocks(combatant.slots);
   combatant.firstChoosable = 0;
   const int32_t last = static_cast<int32_t>(combatant.slots.size()) - 1;
   if (combatant.activeSlot != -1) combatant.activeSlot = last - combatant.activeSlot;
   std::reverse(combatant.keptSlots.begin(), combatant.keptSlots.end());
   for (int32_t& position : combatant.keptSlots) position = last - position;
+  std::reverse(combatant.keptTriggers.begin(), combatant.keptTriggers.end());
+  for (int32_t& entry : combatant.keptTriggers) {
+    entry = ((last - (entry >> kTriggerShift)) << kTriggerShift) |
+            static_cast<int32_t>(static_cast<uint32_t>(entry) & kTriggerFiresMask);
+  }
 }
 
 void consumeUse(Combatant& combatant) {

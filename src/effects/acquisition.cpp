@@ -1,20 +1,17 @@
 #include "effects/acquisition.h"
 
-#include <cstring>
-
 #include "catalogue/japanese_text.h"
-#include "catalogue/text.h"
 #include "combatants/skill_list.h"
 
 void SkillAcquisition(const SkillUse& use) {
   // A slot acquired in front moves the active slot with its slot, so the
-  // text read through it stays the same record, of the same length.
-  const size_t length = std::strlen(activeSkillOf(use).getskill);
-  for (size_t p = 0; p < length; p += 2) {
-    const TwoByteToken token = twoByteTokenAt(activeSkillOf(use).getskill, p);
-    const int acquired = acquireSkill(use.catalogue, use.user, token.bytes);
-    if (acquired != -1) {
-      logPrint<jp::kAcquiredLine>(use.log, nameOf(use.user), skillName(use.catalogue, acquired));
+  // skills read through it stay those of the same record.
+  const int count = activeCompiledOf(use).acquiredCount;
+  const CompiledLists& lists = activeListsOf(use);
+  for (int k = 0; k < count; ++k) {
+    const int32_t skill = lists.acquired[static_cast<size_t>(k)];
+    if (acquireSkillAt(use.catalogue, use.user, skill)) {
+      logPrint<jp::kAcquiredLine>(use.log, nameOf(use.user), skillName(use.catalogue, skill));
     }
   }
 }

@@ -1,28 +1,16 @@
 #include "effects/modifiers.h"
 
-#include <cstring>
-
 #include "catalogue/saturating.h"
 #include "combatants/panel_grid.h"
-
-ElementTally elementTally(const char* tokens) {
-  ElementTally tally{};
-  const size_t length = std::strlen(tokens);
-  for (size_t p = 0; p < length; p += 2) {
-    const int code = elementCode(tokens + p);
-    if (code >= 0) ++tally[static_cast<size_t>(code)];
-  }
-  return tally;
-}
 
 // Whitens the user's panels of the named elements in the current column and
 // the option2 - 1 columns before it; option1 damage for each.
 void Rain(const SkillUse& use) {
   const SkillDef& skill = activeSkillOf(use);
-  const ElementTally tally = elementTally(skill.option_element);
+  const CompiledSkill& compiled = activeCompiledOf(use);
   int64_t total = 0;
   for (int e = 0; e < kElementCount; ++e) {
-    if (tally[static_cast<size_t>(e)] >= 1) {
+    if (compiled.optionElementTally[static_cast<size_t>(e)] >= 1) {
       total += whitenRecentPanels(use.user, e, skill.option[1], use.turn);
     }
   }
@@ -32,9 +20,11 @@ void Rain(const SkillUse& use) {
 
 void Amplify(const SkillUse& use) {
   const SkillDef& skill = activeSkillOf(use);
-  const ElementTally tally = elementTally(skill.option_element);
+  const CompiledSkill& compiled = activeCompiledOf(use);
   for (int e = 0; e < kElementCount; ++e) {
-    if (countPanels(use.user, e, use.turn) < tally[static_cast<size_t>(e)]) return;
+    if (countPanels(use.user, e, use.turn) < compiled.optionElementTally[static_cast<size_t>(e)]) {
+      return;
+    }
   }
   SkillSlot& slot = activeSlotOf(use);
   slot.damageAmount = addClamped(slot.damageAmount, skill.option[0]);

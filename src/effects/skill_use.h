@@ -25,3 +25,11 @@ inline SkillSlot& activeSlotOf(const SkillUse& use) { return activeSkillSlot(use
 inline const SkillDef& activeSkillOf(const SkillUse& use) {
   return use.catalogue.SkillTable[activeSkillSlot(use.user).skill];
 }
+
+// What the active skill's texts say, as the catalogue compiled them.
+inline const CompiledSkill& activeCompiledOf(const SkillUse& use) {
+  return use.catalogue.compiled[activeSkillSlot(use.user).skill];
+}
+inline const CompiledLists& activeListsOf(const SkillUse& use) {
+  return use.catalogue.compiledLists[activeSkillSlot(use.user).skill];
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,23 @@ TEST(PanelGenerator, FirstDrawsEqualTheCLibraryAcrossTheRange) {
       const int expected = std::rand();
       ASSERT_EQ(generator.next(), expected) << "seed " << seed << ", draw " << draw;
     }
+  }
+}
+
+// A row drawn at once is the values of one draw each, in order, wherever the
+// run starts and ends among the generator's words: runs of every length
+// around its wraps (28 and 3 steps apart) and past its 31 words, between
+// single draws.
+TEST(PanelGenerator, FillGivesTheDrawsOfNextInOrder) {
+  const size_t runs[] = {0, 1, 2, 3, 4, 27, 28, 29, 30, 31, 32, 50, 62, 100, 1000, 1, 3, 28};
+  PanelGenerator filled(20240601);
+  PanelGenerator drawn(20240601);
+  for (const size_t run : runs) {
+    SCOPED_TRACE(run);
+    std::vector<int32_t> values(run);
+    filled.fill(values.data(), run);
+    for (size_t i = 0; i < run; ++i) ASSERT_EQ(values[i], drawn.next()) << "value " << i;
+    ASSERT_EQ(filled.next(), drawn.next());
   }
 }
 

@@ -98,6 +98,57 @@ TEST_F(InitCombatant, LearnsEveryIndexMatchOfEveryToken) {
   }
 }
 
+// What a side holds once it is set up, to compare two ways of setting it up.
+struct SideView {
+  int32_t hp, maxHp, moves, sense;
+  std::string name;
+  uint32_t nameLength, nameLineFeeds;
+  std::vector<int32_t> skills, usesPerTurn, usesLeft;
+  bool operator==(const SideView&) const = default;
+};
+
+SideView viewOf(const Combatant& fighter) {
+  SideView view{fighter.hp,         fighter.maxHp,
+                fighter.moves,      fighter.sense,
+                fighter.name,       fighter.nameMeasure.length,
+                fighter.nameMeasure.lineFeeds, {}, {}, {}};
+  for (const SkillSlot& slot : fighter.slots) {
+    view.skills.push_back(slot.skill);
+    view.usesPerTurn.push_back(slot.usesPerTurn);
+    view.usesLeft.push_back(slot.usesLeft);
+  }
+  return view;
+}
+
+// A tournament sets its sides up from entries resolved once: each must be
+// the side the entry itself gives, on an empty list and on one that the
+// bound of kMaxSlots cuts (where the first slots of the entry are kept).
+TEST_F(InitCombatant, AResolvedEntryGivesTheSideTheEntryGives) {
+  learningCatalogue();
+  SkillTable[1].maxuse = 3;
+  SkillTable[2].limited = 2;
+  for (const LearningCase& c : kLearningCases) {
+    for (const size_t before : {size_t{0}, static_cast<size_t>(kMaxSlots) - 1}) {
+      SCOPED_TRACE(std::string(c.label) + (before == 0 ? "" : ", a list one short of full"));
+      RosterEntry entry{};
+      entry.hp = 25;
+      entry.moves = 3;
+      entry.sense = 2;
+      std::strcpy(entry.shortnames, c.shortnames.c_str());
+      const std::string name = toSjis("勇者\n") + std::string(kMaxTextBytes, 'n');
+      std::memcpy(entry.name, name.data(), kMaxTextBytes);
+      Combatant direct;
+      Combatant resolved;
+      direct.slots.assign(before, slotOf(3));
+      resolved.slots.assign(before, slotOf(3));
+      initCombatant(cat, direct, entry.hp, entry.moves, entry.sense, entry.name,
+                    entry.shortnames);
+      initCombatant(resolved, resolveEntry(cat, entry));
+      EXPECT_EQ(viewOf(resolved), viewOf(direct));
+    }
+  }
+}
+
 TEST_F(InitCombatant, LooksUpTheIndexNotTheShortnameField) {
   // Skill 1's shortname of four bytes shifts the index: 水 now stands at the
   // places of skills 1 and 2, and 地 at that of skill 3, beyond the catalogue.
@@ -281,11 +332,12 @@ TEST_F(ReleaseFirstKept, RemovesTheFirstMaintainedSlot) {
 }
 
 // The positions of the maintained slots are kept so that the triggers, the
-// guards and the releases visit only those, and their pitfalls and taxes are
-// counted so that a cycle can skip the triggers; both must equal what a walk
-// of the list finds after every way a slot is marked, unmarked, removed,
-// added or moved. The steps run one after the other on one list: skill 0
-// plain, 1 tax on 火, 2 pitfall.
+// guards and the releases visit only those, the positions of the maintained
+// pitfalls and taxes with what fires each so that the triggers' walk skips
+// the rest, and their pitfalls and taxes are counted so that a cycle can skip
+// the walk; all must equal what a walk of the list finds after every way a
+// slot is marked, unmarked, removed, added or moved. The steps run one after
+// the other on one list: skill 0 plain, 1 tax on 火, 2 pitfall.
 TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
   resetCatalogue(3);
   setBytes(SkillTable[1].special, jp::kTaxKey.sjis);
@@ -319,6 +371,7 @@ TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
          f.activeSlot = 0;  // the pitfall, now in front
          consumeUse(f);
        }},
+      {"the last pitfall maintained", [](Combatant& f) { setKept(f, f.slots[2], 1); }},
       {"a tax acquired in front", [&](Combatant& f) { acquireSkill(cat, f, jp::kTaxKey.sjis); }},
       {"the acquired tax maintained", [](Combatant& f) { setKept(f, f.slots[0], 1); }},
       {"a maintained tax erased",
@@ -331,16 +384,25 @@ TEST_F(KeptSlots, PositionsEqualAWalkOfTheListAfterEveryChange) {
     SCOPED_TRACE(step.label);
     step.apply(fighter);
     std::vector<int32_t> walked;
+    std::vector<int32_t> triggers;
     int32_t pitfalls = 0;
     std::array<int32_t, kElementCount> taxes = {};
     for (size_t i = 0; i < fighter.slots.size(); ++i) {
       const SkillSlot& slot = fighter.slots[i];
       if (slot.kept != 1) continue;
+      const int32_t at = static_cast<int32_t>(i) << kTriggerShift;
       walked.push_back(static_cast<int32_t>(i));
-      if (slot.skill == 2) ++pitfalls;
-      if (slot.skill == 1) ++taxes[Fire];
+      if (slot.skill == 2) {
+        ++pitfalls;
+        triggers.push_back(at | static_cast<int32_t>(kPitfallFires));
+      }
+      if (slot.skill == 1) {
+        ++taxes[Fire];
+        triggers.push_back(at | (1 << Fire));
+      }
     }
     EXPECT_EQ(fighter.keptSlots, walked);
+    EXPECT_EQ(fighter.keptTriggers, triggers);
     EXPECT_EQ(fighter.keptPitfalls, pitfalls);
     EXPECT_EQ(fighter.keptTaxes, taxes);
     EXPECT_EQ(fighter.keptTaxedElements, taxes[Fire] > 0 ? 1u << Fire : 0u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ struct StatusCase {
   const char* expected;  // UTF-8, line ends as written to the file
 };
 
-// Skill 0 is 火の玉, skill 1 鉄壁, skill 2 Plain.
+// Skill 0 is 火の玉, skill 1 鉄壁, skill 2 Plain, skill 3 a name of two lines.
 const StatusCase kStatusCases[] = {
     {"kept and poisoned slots, rumors and mirrors, negative hp",
      "勇者",
@@ -134,13 +135,33 @@ const StatusCase kStatusCases[] = {
      "Plain\r\n"
      "噂噂噂\r\n"
      "\r\n"},
+    {"line feeds in the names",
+     "上\n下",
+     1,
+     1,
+     1,
+     0,
+     {poisoned(3, 1, 1)},
+     {},
+     0,
+     0,
+     "名前:上\r\n下\r\n"
+     "HP:1/1  手数:1 感性:0\r\n"
+     "スキル\r\n"
+     "[二\r\n行 毒]\r\n"
+     "\r\n"
+     "\r\n"},
 };
 
+// A log that goes nowhere counts the block's lines without writing it: the
+// count must be the line feeds of the block a file would get, which bound
+// the match alike for every kind of log.
 TEST_F(StatusDisplay, WritesTheBlockByteForByte) {
-  resetCatalogue(3);
+  resetCatalogue(4);
   setBytes(SkillTable[0].name, toSjis("火の玉"));
   setBytes(SkillTable[1].name, toSjis("鉄壁"));
   setBytes(SkillTable[2].name, "Plain");
+  setBytes(SkillTable[3].name, toSjis("二\n行"));
   // The shortname is not what the block shows.
   setBytes(SkillTable[0].shortname, toSjis("火"));
   compileCosts(cat);  // measures the names, as for a match
@@ -162,9 +183,14 @@ TEST_F(StatusDisplay, WritesTheBlockByteForByte) {
     fighter.rumors = c.rumors;
     fighter.mirrors = c.mirrors;
     printStatus(log, cat, fighter);
+    BattleLog nowhere;
+    printStatus(nowhere, cat, fighter);
 
     ASSERT_TRUE(closeBattleLog(log));
     EXPECT_EQ(log.memory, toSjis(c.expected));
+    const std::string expected = c.expected;
+    EXPECT_EQ(log.lines, std::count(expected.begin(), expected.end(), '\n'));
+    EXPECT_EQ(nowhere.lines, log.lines);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/passes.h"
+#include "catalogue/cost_compiler.h"
 #include "combatants/skill_list.h"
 #include "effects/acquisition.h"
 #include "match_fixture.h"
@@ -292,6 +293,7 @@ TEST_F(StatusEffects, CollapsedReversalsEqualReversalsOneByOne) {
       }
       fighters[0].reflected = reflected;
       Combatant& target = fighters[reflected ? 0 : 1];
+      compileCosts(cat);  // the step reads the keys as compiled
 
       ListView expected = viewOf(target);
       applyOneByOne(expected, keys);

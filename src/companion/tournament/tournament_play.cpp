@@ -170,6 +170,15 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
   const unsigned jobs = static_cast<unsigned>(
       std::clamp<uint64_t>((total + chunk - 1) / chunk, 1, std::clamp(plan.jobs, 1u, kMaxJobs)));
 
+  // Each entry's skills are looked up once, for all its matches.
+  std::vector<ResolvedEntry> resolved;
+  resolved.reserve(entries.size());
+  for (const size_t entry : entries) resolved.push_back(resolveEntry(catalogue, roster[entry - 1]));
+  const auto resolvedOf = [&](size_t entry) -> const ResolvedEntry& {
+    return resolved[static_cast<size_t>(std::lower_bound(entries.begin(), entries.end(), entry) -
+                                        entries.begin())];
+  };
+
   std::vector<Accumulator> accumulators(jobs);
   std::atomic<uint64_t> next{0};
   std::atomic<uint64_t> done{0};
@@ -190,7 +199,7 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
           const uint64_t m = firstMatch + (w % perPair) * shard.count;
           BattleLog nowhere;
           const MatchResult result =
-              playMatch(catalogue, roster[pair.first - 1], roster[pair.second - 1],
+              playMatch(catalogue, resolvedOf(pair.first), resolvedOf(pair.second),
                         static_cast<uint32_t>(plan.seed + m), nowhere);
           recordMatch(result, pair, own.skills);
         }
