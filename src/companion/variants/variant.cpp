@@ -42,7 +42,9 @@ void apply(PlayInputs& inputs, std::shared_ptr<Catalogue>& edited, const FieldSe
 
 void apply(PlayInputs& inputs, const SkillRemoval& removal) {
   const std::string token = shiftJisText(removal.shortname);
-  skillOfShortname(*inputs.catalogue, removal.shortname);
+  if (skillsOfShortname(*inputs.catalogue, token).empty()) {
+    throw VariantError("no skill of the catalogue has the shortname " + removal.shortname);
+  }
   RosterEntry& entry = entryOf(inputs.roster, removal.entry);
   std::string kept;
   bool found = false;
@@ -97,6 +99,14 @@ std::vector<std::string> listTokens(const RosterEntry& entry) {
     tokens.emplace_back(entry.shortnames + p, std::min<size_t>(2, length - p));
   }
   return tokens;
+}
+
+std::vector<int32_t> skillsOfShortname(const Catalogue& catalogue, const std::string& shiftJis) {
+  std::vector<int32_t> skills;
+  for (int32_t k = 0; k < catalogue.skillCount; ++k) {
+    if (shiftJis == catalogue.SkillTable[k].shortname) skills.push_back(k);
+  }
+  return skills;
 }
 
 int32_t skillOfShortname(const Catalogue& catalogue, const std::string& shortname) {

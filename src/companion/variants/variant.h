@@ -36,8 +36,8 @@ struct FieldSetting {
   std::string value;
 };
 
-// A skill taken out of an entry's list: every token of its shortname; the
-// rest keep their order.
+// A skill taken out of an entry's list: every token of its shortname (and
+// so every skill of that shortname); the rest keep their order.
 struct SkillRemoval {
   size_t entry = 0;  // from 1
   std::string shortname;
@@ -79,6 +79,9 @@ struct EntryMatching {
 // 5 of ROSTER_NAME".
 EntryMatching matchEntriesByName(const Roster& first, const std::string& firstName,
                                  const Roster& other, const std::string& otherName);
+
+// The catalogue skills whose shortname is shiftJis, in catalogue order.
+std::vector<int32_t> skillsOfShortname(const Catalogue& catalogue, const std::string& shiftJis);
 
 // The catalogue skill whose shortname is shortname (UTF-8). Throws
 // VariantError for no such skill, or two skills of that shortname.
