@@ -166,9 +166,10 @@ std::vector<SkillWorth> skillWorths(const Ablation& ablation) {
       w.without = pairedDifference(counts.matches, base->wins, without->wins, counts.baseOnlyWins,
                                    counts.variantOnlyWins);
     }
-    w.worth = -w.without.difference;
-    w.low = -w.without.high;
-    w.high = -w.without.low;
+    // 0 - x, not -x: no change is 0, never -0.
+    w.worth = 0.0 - w.without.difference;
+    w.low = 0.0 - w.without.high;
+    w.high = 0.0 - w.without.low;
     for (const EntrySkillTotals& held : ablation.base.entrySkills) {
       if (held.entry == ablation.entry && held.skill == skill.skill) w.uses = held.uses;
     }
