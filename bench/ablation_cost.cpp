@@ -14,7 +14,12 @@
 // each and the median of the round ratios. M (default 200) is the matches
 // per ordered pair.
 
+#ifdef BENCH_HAS_CALLGRIND
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <chrono>
