@@ -111,6 +111,11 @@ TEST_F(AblationPageInBrowser, DrawsEachSkillsWorthWithItsIntervalMostValuableFir
   EXPECT_EQ(rows[0]["class"], "significant");
   EXPECT_NE(dom.find("<dd id=\"seed\">7</dd>"), std::string::npos);
   EXPECT_NE(dom.find("Win rate with its whole list: "), std::string::npos);
+  // The matches of the whole list replay from the folder.
+  const std::vector<DomElement> examples = withAttribute(dom, "li", "data-kind");
+  EXPECT_GE(examples.size(), 6u);
+  EXPECT_NE(dom.find("<code class=\"replay\">battle-lab replay --seed 7 --pair 1,2</code>"),
+            std::string::npos);
 }
 
 TEST_F(AblationPageInBrowser, ScreenshotShowsARiseAndAFall) {

@@ -5,6 +5,7 @@
 
 #include "companion/pages/change_style.h"
 #include "companion/pages/html_text.h"
+#include "companion/tournament/tournament.h"
 
 namespace {
 
@@ -87,6 +88,29 @@ void writeTable(std::ostringstream& out, const Ablation& ablation,
   out << "</tbody></table>\n";
 }
 
+const char* const kExampleLabels[kExampleKinds] = {
+    "first side wins", "second side wins", "double knock-out", "undecided", "stopped by a bound"};
+
+// The entry's pairs with its whole list, each with the commands that replay
+// its example matches (run where the files are).
+void writeExamples(std::ostringstream& out, const Ablation& ablation) {
+  out << "<details class=\"examples\"><summary>Example matches with the whole list</summary>\n"
+         "<ul>\n";
+  for (const PairTotals& pair : ablation.base.pairs) {
+    for (size_t k = 0; k < kExampleKinds; ++k) {
+      if (!pair.examples[k]) continue;
+      const ExampleMatch& example = *pair.examples[k];
+      out << "<li data-pair=\"" << pair.first << "," << pair.second << "\" data-kind=\""
+          << kExampleKeys[k] << "\">pair " << pair.first << "," << pair.second << ", "
+          << kExampleLabels[k] << " (match " << example.match << ", " << example.turns
+          << (example.turns == 1 ? " turn" : " turns")
+          << "): <code class=\"replay\">battle-lab replay --seed " << example.seed << " --pair "
+          << pair.first << "," << pair.second << "</code></li>\n";
+    }
+  }
+  out << "</ul></details>\n";
+}
+
 }  // namespace
 
 std::string renderAblationPage(const AblationRun& run, const std::string& source) {
@@ -116,6 +140,7 @@ std::string renderAblationPage(const AblationRun& run, const std::string& source
         << ")</p>\n";
     writeChart(out, ablation, worths);
     writeTable(out, ablation, worths);
+    writeExamples(out, ablation);
     for (const std::string& token : ablation.tokensNamingNoSkill) {
       out << "<p class=\"no-skill\">" << text(token)
           << " names no skill of the catalogue: nothing to take out.</p>\n";
