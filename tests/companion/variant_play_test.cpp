@@ -308,8 +308,9 @@ TEST(VariantPlay, ThePairedIntervalIsNarrowerThanTheUnpairedOne) {
   EXPECT_LT(d.high - d.low, unpaired);
 }
 
-// Run under ThreadSanitizer in CI, with the parallel matches.
-TEST(VariantPlay, GivesTheSameFiguresForEveryNumberOfThreadsAndChunkSize) {
+// Run under ThreadSanitizer in CI, with the parallel matches and the
+// tournament.
+TEST(ParallelTournamentVariants, GiveTheSameFiguresForEveryNumberOfThreadsAndChunkSize) {
   TempDir folder;
   test_support::placeExamples(folder);
   const PlayInputs base = inputsIn(folder);

@@ -195,6 +195,7 @@ TEST_F(VariantsCommand, RefuseEveryFaultyUseWithOneLineAndWriteNothing) {
       {"ablate --folder base --entry 1 --all",
        "battle-lab: ablate: give either --entry LIST or --all"},
       {"ablate --folder base --entry 9", "--entry: entry 9 is not in the roster (4 entries)"},
+      {"ablate --folder base --entry 2,2", "--entry: entry 2 is chosen twice"},
       {"ablate --folder base --entry 0",
        "battle-lab: --entry: '0' is no roster entry (entries are counted from 1)"},
       {"ablate --folder base --entry 1 --skill 龍",

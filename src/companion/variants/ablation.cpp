@@ -59,10 +59,15 @@ std::vector<size_t> entriesOf(const PlayInputs& inputs, const AblationPlan& plan
 }  // namespace
 
 void checkAblationEntries(const PlayInputs& inputs, const AblationPlan& plan) {
-  for (const size_t entry : entriesOf(inputs, plan)) {
-    if (entry < 1 || entry > inputs.roster.size()) {
-      throw VariantError("entry " + std::to_string(entry) + " is not in the roster (" +
+  const std::vector<size_t> entries = entriesOf(inputs, plan);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] < 1 || entries[i] > inputs.roster.size()) {
+      throw VariantError("entry " + std::to_string(entries[i]) + " is not in the roster (" +
                          std::to_string(inputs.roster.size()) + " entries)");
+    }
+    if (std::find(entries.begin(), entries.begin() + static_cast<long>(i), entries[i]) !=
+        entries.begin() + static_cast<long>(i)) {
+      throw VariantError("entry " + std::to_string(entries[i]) + " is chosen twice");
     }
   }
   if (inputs.roster.size() > kMaxTournamentEntries) {
