@@ -63,9 +63,9 @@ struct AblationPlan {
 
 // What ablate refuses before it plays, so that a command can say which of
 // its options is at fault: an entry beyond the roster or chosen twice, or a
-// roster of more
-// than kMaxTournamentEntries entries; a shortname no skill has, or a skill
-// not in the list of an entry of the plan. Throw VariantError.
+// roster of more than kMaxTournamentEntries entries; a shortname no skill
+// has, or a skill not in the list of an entry of the plan. Throw
+// VariantError.
 void checkAblationEntries(const PlayInputs& inputs, const AblationPlan& plan);
 void checkAblationSkills(const PlayInputs& inputs, const AblationPlan& plan);
 
