@@ -10,8 +10,10 @@
 #   4. tournament matches per second, one thread and all cores, against one
 #      skill-battle process per match, on the example files and the
 #      100-skill catalogue;
-#   5. the in-process micro-benchmarks (Google Benchmark table);
-#   6. with valgrind installed, the match's instructions per log line on the
+#   5. an ablation of an 8-skill entry against the same matches played as
+#      tournaments (callgrind instructions and an alternating run);
+#   6. the in-process micro-benchmarks (Google Benchmark table);
+#   7. with valgrind installed, the match's instructions per log line on the
 #      100-skill catalogue (callgrind, memory and none sinks), and the
 #      instructions per match of a one-thread tournament (instructions.sh).
 #
@@ -33,7 +35,8 @@ shared="$root/build-bench-shared"
 echo "### Building (Release) into build-bench, and the shared build into build-bench-shared"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-baseline-static bench-pair-timer \
-  bench-load-only bench-micro bench-tournament-rate bench-match-lines battle-lab >/dev/null
+  bench-load-only bench-micro bench-tournament-rate bench-match-lines bench-ablation-cost \
+  battle-lab >/dev/null
 cmake -S . -B "$shared" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF -DBATTLE_STATIC=OFF >/dev/null
 cmake --build "$shared" --target skill-battle >/dev/null
 # C: the shared build; D: the baseline linked as the static build is.
@@ -79,6 +82,10 @@ cp examples/Skills.xml examples/chara.txt "$rate_dir"
 cp bench/fixtures/skills-100.xml "$rate_dir/Skills.xml"
 cp bench/fixtures/chara-100.txt "$rate_dir/chara.txt"
 "$build/bench/bench-tournament-rate" --dir "$rate_dir" --program "$build/skill-battle" --matches 500
+
+echo
+echo "### Ablation of an 8-skill entry against the same matches as tournaments (target: <= 1.1)"
+bench/ablation_cost.sh --build "$build"
 
 echo
 echo "### In-process micro-benchmarks"

@@ -10,6 +10,7 @@
 // holds, else what does not. Other exceptions are left to escape, so that
 // the fuzzer reports them as findings.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -169,6 +170,18 @@ inline std::string tournamentRelationFault(const Tournament& t) {
         return where + ": hit points";
       }
     }
+    const uint64_t kinds[kExampleKinds] = {p.firstWins, p.secondWins, p.doubleKnockouts,
+                                           p.undecided, p.boundedMatches};
+    for (size_t k = 0; k < kExampleKinds; ++k) {
+      const std::optional<ExampleMatch>& example = p.examples[k];
+      if (example.has_value() != (kinds[k] > 0)) return where + ": examples";
+      if (example &&
+          (example->match >= t.matches || example->match % shard.count != shard.index - 1 ||
+           example->seed != (t.seed + example->match) % (uint64_t{1} << 32) || example->turns < 1 ||
+           example->turns > static_cast<uint64_t>(kTurns))) {
+        return where + ": example " + kExampleKeys[k];
+      }
+    }
     played += p.matches;
     won += Wide{p.firstWins} + p.secondWins;
   }
@@ -195,6 +208,31 @@ inline std::string tournamentRelationFault(const Tournament& t) {
         Wide{s.uses} > Wide{s.matchesUsed} * std::numeric_limits<int32_t>::max() ||
         s.matchesUsed > 2 * played || s.winsWhenUsed > won) {
       return "skill " + std::to_string(i + 1) + ": uses";
+    }
+    // The skill's totals are its holders'.
+    Wide uses = 0, matchesUsed = 0, wins = 0;
+    SignedWide damage = 0, cure = 0;
+    for (const EntrySkillTotals& h : t.entrySkills) {
+      if (h.skill != i + 1) continue;
+      uses += h.uses;
+      matchesUsed += h.matchesUsed;
+      wins += h.winsWhenUsed;
+      damage += h.damage;
+      cure += h.cure;
+    }
+    if (uses != s.uses || matchesUsed != s.matchesUsed || wins != s.winsWhenUsed ||
+        damage != s.damage || cure != s.cure) {
+      return "skill " + std::to_string(i + 1) + ": not the sums of its holders";
+    }
+  }
+  std::set<std::pair<uint64_t, uint64_t>> held;
+  for (const EntrySkillTotals& h : t.entrySkills) {
+    const auto entry = std::find_if(t.entries.begin(), t.entries.end(),
+                                    [&](const EntryTotals& e) { return e.entry == h.entry; });
+    if (entry == t.entries.end() || h.skill < 1 || h.skill > t.skills.size() ||
+        !held.insert({h.entry, h.skill}).second || h.winsWhenUsed > h.matchesUsed ||
+        h.matchesUsed > h.uses || h.matchesUsed > entry->matches || h.winsWhenUsed > entry->wins) {
+      return "entry skill " + std::to_string(h.entry) + "," + std::to_string(h.skill);
     }
   }
   return "";
@@ -241,10 +279,15 @@ inline std::string selfMergeFault(const Tournament& t) {
                : "merged with itself, refused as " + message;
   }
   if (whole.shard) return "the merge is still a shard";
-  for (const std::string& fault : {doubledFault(whole.entries, t.entries, kEntryJsonFields),
-                                   doubledFault(whole.pairs, t.pairs, kPairJsonFields),
-                                   doubledFault(whole.skills, t.skills, kSkillJsonFields)}) {
+  for (const std::string& fault :
+       {doubledFault(whole.entries, t.entries, kEntryJsonFields),
+        doubledFault(whole.pairs, t.pairs, kPairJsonFields),
+        doubledFault(whole.skills, t.skills, kSkillJsonFields),
+        doubledFault(whole.entrySkills, t.entrySkills, kEntrySkillJsonFields)}) {
     if (!fault.empty()) return "merged with itself: " + fault;
+  }
+  for (size_t i = 0; i < t.pairs.size(); ++i) {
+    if (whole.pairs[i].examples != t.pairs[i].examples) return "merged with itself: examples";
   }
   return "";
 }

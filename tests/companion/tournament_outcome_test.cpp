@@ -62,21 +62,30 @@ struct OutcomeCase {
 constexpr uint64_t kMatches = 3;  // per ordered pair
 constexpr uint64_t m = kMatches;  // short, for the rows below
 
+// Match 0, played with seed 1 and lasting turns, is the example of an
+// undecided match (and of a bounded one, when a bound stopped it).
+PairExamples undecidedAtFirst(uint64_t turns, bool bounded) {
+  PairExamples examples;
+  examples[static_cast<size_t>(ExampleKind::Undecided)] = ExampleMatch{0, 1, turns};
+  if (bounded) examples[static_cast<size_t>(ExampleKind::Bounded)] = ExampleMatch{0, 1, turns};
+  return examples;
+}
+
 const OutcomeCase kOutcomeCases[] = {
     // Both wait out the 50 turns at 100 hit points: even, nobody ahead.
     {"EqualHitPointsAreEven",
      "2\n100 1 0 \x91\xd2 Even\n100 1 0 \x91\xd2 Level\n",
      false,
-     {{1, 2, m, 0, 0, 0, m, 0, 0, m, 50 * m, 100 * m, 100 * m, 0},
-      {2, 1, m, 0, 0, 0, m, 0, 0, m, 50 * m, 100 * m, 100 * m, 0}},
+     {{1, 2, m, 0, 0, 0, m, 0, 0, m, 50 * m, 100 * m, 100 * m, 0, undecidedAtFirst(50, false)},
+      {2, 1, m, 0, 0, 0, m, 0, 0, m, 50 * m, 100 * m, 100 * m, 0, undecidedAtFirst(50, false)}},
      {{1, "Even", 2 * m, 0, 0, 0, 2 * m, 0}, {2, "Level", 2 * m, 0, 0, 0, 2 * m, 0}}},
     // Storm (100 hit points) and Gale (90) are stopped in turn 5 by the line
     // bound alone: bounded, undecided, Storm ahead.
     {"TheLineBoundAloneCountsAsBounded",
      "2\n100 500 0 \x97\x92 Storm\n90 500 0 \x97\x92 Gale\n",
      true,
-     {{1, 2, m, 0, 0, 0, m, m, 0, 0, 5 * m, 100 * m, 90 * m, m},
-      {2, 1, m, 0, 0, 0, m, 0, m, 0, 5 * m, 90 * m, 100 * m, m}},
+     {{1, 2, m, 0, 0, 0, m, m, 0, 0, 5 * m, 100 * m, 90 * m, m, undecidedAtFirst(5, true)},
+      {2, 1, m, 0, 0, 0, m, 0, m, 0, 5 * m, 90 * m, 100 * m, m, undecidedAtFirst(5, true)}},
      {{1, "Storm", 2 * m, 0, 0, 0, 2 * m, 2 * m}, {2, "Gale", 2 * m, 0, 0, 0, 2 * m, 0}}},
 };
 

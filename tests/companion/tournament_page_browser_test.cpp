@@ -1,7 +1,8 @@
 // The tournament page in headless Chromium: battle-lab report writes it from
 // the hand-written fixture; the DOM after scripts holds the ranking in
-// order, both heat maps, the facts and the skill table sorted as the
-// address asks; the screenshot shows the heat map's colours.
+// order, both heat maps, the facts, each pair's example matches, the skill
+// table sorted as the address asks with what its win rate when used means,
+// and each holder's figures; the screenshot shows the heat map's colours.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,22 @@ TEST_F(TournamentPageInBrowser, ShowsRankingHeatMapsFactsAndSortedSkills) {
   EXPECT_NE(dom.find("5b1e0c3d8f2a4e6b9c7d0a1f2e3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d"),
             std::string::npos);
   EXPECT_NE(dom.find("battle-lab replay --seed 4294967290 --pair 2,3"), std::string::npos);
+  // Each pair's example matches, by kind, as the commands that replay them:
+  // the bounded match 7 of 2,3 wrapped round to seed 1.
+  const std::vector<DomElement> examples = domElements(dom, "div");
+  size_t kinds = 0;
+  for (const DomElement& example : examples) kinds += example.has("data-kind") ? 1 : 0;
+  EXPECT_EQ(kinds, 14u);
+  EXPECT_NE(dom.find("<div class=\"example\" data-kind=\"bounded\" data-match=\"7\">stopped by a "
+                     "bound (match 7, 12 turns): <code class=\"replay\">battle-lab replay --seed 1 "
+                     "--pair 2,3</code></div>"),
+            std::string::npos);
+  // What win rate when used is, and each holder's own figures of its skills.
+  EXPECT_NE(dom.find("It is not what the skill is worth"), std::string::npos);
+  EXPECT_NE(dom.find("battle-lab ablate --entry I"), std::string::npos);
+  EXPECT_EQ(attributeValues(dom, "tr", "data-entry-skill"),
+            (std::vector<std::string>{"1,1", "2,2", "3,1", "3,3"}));
+  EXPECT_NE(dom.find("<tr data-entry-skill=\"3,3\" class=\"never-used\">"), std::string::npos);
   // Six cells in each map; the row 2 as first side against 1 won none.
   const size_t first = dom.find("id=\"heat-first\"");
   const size_t second = dom.find("id=\"heat-second\"");

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/match.h"
 #include "battle/run_battle.h"
+#include "combatants/battle_log.h"
 #include "companion/logs/log_reader.h"
 #include "companion/tournament/tournament_merge.h"
 #include "companion/tournament/tournament_reader.h"
@@ -58,6 +60,16 @@ RunFiles exampleFiles() {
   return loadFolder(folder);
 }
 
+// The examples of a pair whose every match ends alike: match 0, played
+// with seed, is the example of its kind (and of a bounded match, when a
+// bound stopped it).
+PairExamples firstMatchOnly(ExampleKind kind, uint32_t seed, uint64_t turns, bool bounded = false) {
+  PairExamples examples;
+  examples[static_cast<size_t>(kind)] = ExampleMatch{0, seed, turns};
+  if (bounded) examples[static_cast<size_t>(ExampleKind::Bounded)] = ExampleMatch{0, seed, turns};
+  return examples;
+}
+
 TournamentPlan planOf(uint32_t seed, uint64_t matches, unsigned jobs = 1) {
   TournamentPlan plan;
   plan.seed = seed;
@@ -73,14 +85,18 @@ TEST(Tournament, CountsTheOutcomesOfMatchesItsRulesDecide) {
 
   ASSERT_EQ(t.pairs.size(), 6u);
   // (first, second) in entry order; Killer wins each of its matches in turn
-  // 1 and leaves 100 - 1000 hp; the waiting pairs are undecided after turn 50.
+  // 1 and leaves 100 - 1000 hp; the waiting pairs are undecided after turn
+  // 50. Match 0 (seed 5) is each pair's example of the one kind it has.
+  const PairExamples firstWins = firstMatchOnly(ExampleKind::FirstWins, 5, 1);
+  const PairExamples secondWins = firstMatchOnly(ExampleKind::SecondWins, 5, 1);
+  const PairExamples undecided = firstMatchOnly(ExampleKind::Undecided, 5, 50);
   const PairTotals expected[] = {
-      {1, 2, m, m, 0, 0, 0, 0, 0, 0, m, 100 * m, -900 * (int64_t)m, 0},
-      {1, 3, m, m, 0, 0, 0, 0, 0, 0, m, 100 * m, -920 * (int64_t)m, 0},
-      {2, 1, m, 0, m, 0, 0, 0, 0, 0, m, -900 * (int64_t)m, 100 * m, 0},
-      {2, 3, m, 0, 0, 0, m, m, 0, 0, 50 * m, 100 * m, 80 * m, 0},
-      {3, 1, m, 0, m, 0, 0, 0, 0, 0, m, -920 * (int64_t)m, 100 * m, 0},
-      {3, 2, m, 0, 0, 0, m, 0, m, 0, 50 * m, 80 * m, 100 * m, 0},
+      {1, 2, m, m, 0, 0, 0, 0, 0, 0, m, 100 * m, -900 * (int64_t)m, 0, firstWins},
+      {1, 3, m, m, 0, 0, 0, 0, 0, 0, m, 100 * m, -920 * (int64_t)m, 0, firstWins},
+      {2, 1, m, 0, m, 0, 0, 0, 0, 0, m, -900 * (int64_t)m, 100 * m, 0, secondWins},
+      {2, 3, m, 0, 0, 0, m, m, 0, 0, 50 * m, 100 * m, 80 * m, 0, undecided},
+      {3, 1, m, 0, m, 0, 0, 0, 0, 0, m, -920 * (int64_t)m, 100 * m, 0, secondWins},
+      {3, 2, m, 0, 0, 0, m, 0, m, 0, 50 * m, 80 * m, 100 * m, 0, undecided},
   };
   for (size_t i = 0; i < t.pairs.size(); ++i) EXPECT_EQ(t.pairs[i], expected[i]) << "pair " << i;
 
@@ -97,6 +113,14 @@ TEST(Tournament, CountsTheOutcomesOfMatchesItsRulesDecide) {
             (SkillTotals{1, "斬", "一刀両断", 4 * m, 4000 * (int64_t)m, 0, 4 * m, 4 * m}));
   EXPECT_EQ(t.skills[1],
             (SkillTotals{2, "待", "様子見", 4 * m + 2 * m * 2 * 50, 0, 0, 4 * m + 4 * m, 0}));
+  // By holder: Killer holds 斬 alone, Idle and Idler 待 alone; each one's
+  // share of the skill's figures.
+  const EntrySkillTotals held[] = {
+      {1, 1, 4 * m, 4000 * (int64_t)m, 0, 4 * m, 4 * m},
+      {2, 2, 2 * m + m * 2 * 50, 0, 0, 4 * m, 0},
+      {3, 2, 2 * m + m * 2 * 50, 0, 0, 4 * m, 0},
+  };
+  EXPECT_EQ(t.entrySkills, std::vector<EntrySkillTotals>(std::begin(held), std::end(held)));
   EXPECT_EQ(t.seed, 5u);
   EXPECT_EQ(t.matches, m);
   EXPECT_FALSE(t.shard.has_value());
@@ -113,7 +137,8 @@ TEST(Tournament, BothSidesDefeatedIsADoubleKnockout) {
   const Tournament t = playTournament(*files.catalogue, files.roster, planOf(1, m));
   ASSERT_EQ(t.pairs.size(), 2u);
   EXPECT_EQ(t.pairs[0],
-            (PairTotals{1, 2, m, 0, 0, m, 0, 0, 0, 0, m, -900 * (int64_t)m, -910 * (int64_t)m, 0}));
+            (PairTotals{1, 2, m, 0, 0, m, 0, 0, 0, 0, m, -900 * (int64_t)m, -910 * (int64_t)m, 0,
+                        firstMatchOnly(ExampleKind::DoubleKnockout, 1, 1)}));
   EXPECT_EQ(t.entries[1], (EntryTotals{2, "Slayer", 2 * m, 0, 0, 2 * m, 0, 0}));
   EXPECT_EQ(t.skills[0].matchesUsed, 4 * m);
   EXPECT_EQ(t.skills[0].winsWhenUsed, 0u);
@@ -250,6 +275,54 @@ TEST(Tournament, PlaysTheMatchesReplayPlays) {
     EXPECT_EQ(pair.firstHpTotal, replayed.firstHpTotal);
     EXPECT_EQ(pair.secondHpTotal, replayed.secondHpTotal);
   }
+}
+
+// Each pair's example of a kind is the match of lowest index of that kind,
+// found here by playing the pair's matches one by one; its seed replays it,
+// to the turn (the log's last turn).
+TEST(Tournament, KeepsTheFirstMatchOfEachKindAsItsExample) {
+  TempDir folder;
+  test_support::placeExamples(folder);
+  const RunFiles files = loadFolder(folder);
+  const uint32_t seed = 4294967290u;
+  const uint64_t matches = 12;
+  const Tournament t = playTournament(*files.catalogue, files.roster, planOf(seed, matches, 3));
+  size_t examples = 0;
+  for (const PairTotals& pair : t.pairs) {
+    SCOPED_TRACE(std::to_string(pair.first) + "," + std::to_string(pair.second));
+    PairExamples expected;
+    for (uint64_t m = 0; m < matches; ++m) {
+      BattleLog nowhere;
+      const MatchResult result =
+          playMatch(*files.catalogue, files.roster[pair.first - 1], files.roster[pair.second - 1],
+                    static_cast<uint32_t>(seed + m), nowhere);
+      const bool first = result.sides[1].defeated && !result.sides[0].defeated;
+      const bool second = result.sides[0].defeated && !result.sides[1].defeated;
+      const bool both = result.sides[0].defeated && result.sides[1].defeated;
+      const ExampleKind kind = first    ? ExampleKind::FirstWins
+                               : second ? ExampleKind::SecondWins
+                               : both   ? ExampleKind::DoubleKnockout
+                                        : ExampleKind::Undecided;
+      std::optional<ExampleMatch>& slot = expected[static_cast<size_t>(kind)];
+      if (!slot) {
+        slot = ExampleMatch{m, static_cast<uint32_t>(seed + m),
+                            static_cast<uint64_t>(result.lastTurn)};
+      }
+    }
+    EXPECT_EQ(pair.examples, expected);
+    for (const std::optional<ExampleMatch>& example : pair.examples) {
+      if (!example) continue;
+      ++examples;
+      RunSetup setup;
+      setup.folder = folder.path().string();
+      setup.logPath = folder.file("example.txt");
+      setup.pair = std::array<size_t, 2>{pair.first, pair.second};
+      ASSERT_EQ(runBattle(static_cast<uint32_t>(example->seed), setup), 0);
+      EXPECT_EQ(static_cast<uint64_t>(readMatchLog(setup.logPath).turns.back().number),
+                example->turns);
+    }
+  }
+  EXPECT_GT(examples, t.pairs.size()) << "some pairs have examples of several kinds";
 }
 
 // The seeds wrap round 2^32 within the run, so that wrapping is covered too.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "companion/tournament/tournament_reader.h"
 #include "companion/tournament/tournament_summary.h"
@@ -73,6 +75,27 @@ TEST(Tournament, ReadsTheFixtureAndRanksItsEntries) {
   EXPECT_EQ(pairs.find(3, 2)->boundedMatches, 0u);
   EXPECT_EQ(pairs.find(2, 2), nullptr);
   EXPECT_EQ(pairs.find(2, 9), nullptr);
+
+  // The examples of the pair 2,3, the undecided match 6 of 3,2 played with
+  // the seed that wrapped round to 0.
+  const PairExamples& examples = t.pairs[3].examples;
+  EXPECT_EQ(examples[static_cast<size_t>(ExampleKind::FirstWins)],
+            (ExampleMatch{0, 4294967290, 20}));
+  EXPECT_EQ(examples[static_cast<size_t>(ExampleKind::Bounded)], (ExampleMatch{7, 1, 12}));
+  EXPECT_FALSE(examples[static_cast<size_t>(ExampleKind::DoubleKnockout)].has_value());
+  EXPECT_EQ(t.pairs[5].examples[static_cast<size_t>(ExampleKind::Undecided)],
+            (ExampleMatch{6, 0, 50}));
+
+  // 炎 split by holder: entry 1 used it 70 times in its 40 matches.
+  ASSERT_EQ(t.entrySkills.size(), 4u);
+  const std::vector<EntrySkillSummary> held = entrySkillSummaries(t);
+  EXPECT_EQ(held[0].entry->name, "火炎剣士レン");
+  EXPECT_EQ(held[0].skill->shortname, "炎");
+  EXPECT_DOUBLE_EQ(held[0].usesPerMatch, 1.75);
+  EXPECT_DOUBLE_EQ(held[0].damagePerUse, 12.0);
+  EXPECT_DOUBLE_EQ(held[0].winsWhenUsed.rate, 0.8);
+  EXPECT_DOUBLE_EQ(held[1].curePerUse, 10.0);
+  EXPECT_EQ(held[3].totals->uses, 0u);
 }
 
 TEST(Tournament, ReadsAShardField) {
@@ -163,7 +186,7 @@ TEST_F(TournamentFile, BoundsWhatItReadsAndWhatItQuotes) {
     return text;
   };
   std::string manyValues = "[0";
-  for (int i = 0; i < 500000; ++i) manyValues += ",0";
+  for (uint64_t i = 0; i < maxTournamentJsonValues(); ++i) manyValues += ",0";
   manyValues += "]";
   const std::string longToken(100000, 'x');
   const FaultyFile cases[] = {
@@ -175,7 +198,8 @@ TEST_F(TournamentFile, BoundsWhatItReadsAndWhatItQuotes) {
        "t.json: line 1: arrays and objects nested more than 64 deep"},
       {"a shard nested 63 deep, 64 in all", withShard(nested(63)),
        "t.json: shard: is not a string"},
-      {"more values than any tournament holds", manyValues, "t.json: more than 491802 values"},
+      {"more values than any tournament holds", std::string(manyValues),
+       "t.json: more than " + std::to_string(maxTournamentJsonValues()) + " values"},
       {"an unterminated string of 100000 bytes", "{\"seed\": \"" + longToken,
        "t.json: line 1: not valid JSON: syntax error while parsing value - invalid string: "
        "missing closing quote; last read: '\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
@@ -322,6 +346,70 @@ TEST_F(TournamentFile, RefusesFiguresThatContradictEachOther) {
        "t.json: skills[0]: matches_used exceeds the 120 side-matches played"},
       {"more wins than matches won", edited([](json& d) { d["skills"][0]["wins_when_used"] = 57; }),
        "t.json: skills[0]: wins_when_used exceeds the 56 matches won"},
+      // Examples against their pair's counts and matches.
+      {"no examples", edited([](json& d) { d["pairs"][0].erase("examples"); }),
+       "t.json: pairs[0].examples: is missing"},
+      {"examples that are no object", edited([](json& d) { d["pairs"][0]["examples"] = 1; }),
+       "t.json: pairs[0].examples: is not an object"},
+      {"an example that is no object",
+       edited([](json& d) { d["pairs"][0]["examples"]["first_wins"] = 0; }),
+       "t.json: pairs[0].examples.first_wins: is not an object"},
+      {"an example without turns",
+       edited([](json& d) { d["pairs"][0]["examples"]["first_wins"].erase("turns"); }),
+       "t.json: pairs[0].examples.first_wins.turns: is missing"},
+      {"the example of a kind the pair counts missing",
+       edited([](json& d) { d["pairs"][1]["examples"].erase("double_knockout"); }),
+       "t.json: pairs[1].examples.double_knockout: is missing, though the pair counts such "
+       "matches"},
+      {"an example of a kind the pair counts none of", edited([](json& d) {
+         d["pairs"][0]["examples"]["bounded"] = d["pairs"][0]["examples"]["first_wins"];
+       }),
+       "t.json: pairs[0].examples.bounded: is there, though the pair counts no such match"},
+      {"an example beyond the matches",
+       edited([](json& d) { d["pairs"][0]["examples"]["first_wins"]["match"] = 10; }),
+       "t.json: pairs[0].examples.first_wins: match 10 is not one of the tournament's matches"},
+      {"an example that is not the seed of its match",
+       edited([](json& d) { d["pairs"][3]["examples"]["bounded"]["seed"] = 4294967297ull; }),
+       "t.json: pairs[3].examples.bounded: seed 4294967297 is not the seed of match 7 (seed + "
+       "match, modulo 2^32)"},
+      {"an example of no turn",
+       edited([](json& d) { d["pairs"][0]["examples"]["first_wins"]["turns"] = 0; }),
+       "t.json: pairs[0].examples.first_wins: turns is not from 1 to 50"},
+      {"an example past the last turn",
+       edited([](json& d) { d["pairs"][0]["examples"]["first_wins"]["turns"] = 51; }),
+       "t.json: pairs[0].examples.first_wins: turns is not from 1 to 50"},
+      // Entry skills against their entries and skills.
+      {"a holder that is no entry", edited([](json& d) { d["entry_skills"][3]["entry"] = 4; }),
+       "t.json: entry_skills[3]: names an entry that is not in entries"},
+      {"a holder of no skill", edited([](json& d) { d["entry_skills"][3]["skill"] = 4; }),
+       "t.json: entry_skills[3]: skill 4 is not in skills"},
+      {"holders out of order",
+       edited([](json& d) { std::swap(d["entry_skills"][2], d["entry_skills"][3]); }),
+       "t.json: entry_skills[3]: is not after the record before it (by entry, then skill)"},
+      {"a holder twice", edited([](json& d) { d["entry_skills"][3] = d["entry_skills"][2]; }),
+       "t.json: entry_skills[3]: is not after the record before it"},
+      {"a holder's wins beyond its uses",
+       edited([](json& d) { d["entry_skills"][1]["wins_when_used"] = 21; }),
+       "t.json: entry_skills[1]: wins_when_used exceeds matches_used"},
+      {"a holder's matches beyond its uses",
+       edited([](json& d) { d["entry_skills"][1]["matches_used"] = 31; }),
+       "t.json: entry_skills[1]: matches_used exceeds uses"},
+      {"a holder's matches beyond the entry's", edited([](json& d) {
+         d["entry_skills"][1]["matches_used"] = 41;
+         d["entry_skills"][1]["uses"] = 41;
+       }),
+       "t.json: entry_skills[1]: matches_used exceeds the entry's matches"},
+      {"a holder's wins beyond the entry's",
+       edited([](json& d) { d["entry_skills"][1]["wins_when_used"] = 7; }),
+       "t.json: entry_skills[1]: wins_when_used exceeds the entry's wins"},
+      {"holders whose uses are not the skill's",
+       edited([](json& d) { d["entry_skills"][0]["uses"] = 71; }),
+       "t.json: skills[0]: uses is not the sum of its holders' uses in entry_skills"},
+      {"holders whose cure is not the skill's",
+       edited([](json& d) { d["entry_skills"][1]["cure"] = -300; }),
+       "t.json: skills[1]: cure is not the sum of its holders' cure in entry_skills"},
+      {"no holders of a used skill", edited([](json& d) { d["entry_skills"] = json::array(); }),
+       "t.json: skills[0]: uses is not the sum of its holders' uses in entry_skills"},
   };
   for (const FaultyFile& c : cases) expectRefused(c);
   // The edges themselves are figures a tournament can have.
@@ -330,12 +418,28 @@ TEST_F(TournamentFile, RefusesFiguresThatContradictEachOther) {
       edited([](json& d) { d["pairs"][0]["turns_total"] = 500; }),
       edited([](json& d) { d["pairs"][0]["first_hp_total"] = 10 * 2147483647ll; }),
       edited([](json& d) { d["pairs"][5]["second_hp_total"] = 10 * -2147483648ll; }),
-      edited([](json& d) { d["skills"][1]["uses"] = 20 * 2147483647ull; }),
+      edited([](json& d) {
+        d["skills"][1]["uses"] = 20 * 2147483647ull;
+        d["entry_skills"][1]["uses"] = 20 * 2147483647ull;
+      }),
+      // Every side-match and every win, each holder at its entry's bounds.
       edited([](json& d) {
         d["skills"][0]["matches_used"] = 120;
         d["skills"][0]["wins_when_used"] = 56;
+        json second = d["entry_skills"][0];
+        second["entry"] = 2;
+        second["damage"] = 0;
+        d["entry_skills"].insert(d["entry_skills"].begin() + 1, second);
+        for (const auto& [place, wins] : {std::pair{0, 31}, std::pair{1, 6}, std::pair{3, 19}}) {
+          d["entry_skills"][place]["uses"] = 40;
+          d["entry_skills"][place]["matches_used"] = 40;
+          d["entry_skills"][place]["wins_when_used"] = wins;
+        }
       }),
-      edited([](json& d) { d["skills"][0]["damage"] = 9223372036854775807ll; }),
+      edited([](json& d) {
+        d["skills"][0]["damage"] = 9223372036854775807ll;
+        d["entry_skills"][0]["damage"] = 9223372036854775807ll - 600;
+      }),
   };
   for (const std::string& text : edges) EXPECT_NO_THROW(parseTournament(text, "t.json")) << text;
 }

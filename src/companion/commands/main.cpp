@@ -6,7 +6,9 @@
 
 #include "battle/standard_descriptors.h"
 #include "catalogue/xml_library.h"
+#include "companion/commands/ablate_command.h"
 #include "companion/commands/check_command.h"
+#include "companion/commands/compare_command.h"
 #include "companion/commands/replay_command.h"
 #include "companion/commands/report_command.h"
 #include "companion/commands/seed_command.h"
@@ -19,6 +21,7 @@ using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addReplayCommand, addTournamentCommand, addMergeCommand,  addSeedCommand,
     addCheckCommand,  addViewCommand,       addReportCommand,
+    addAblateCommand, addCompareCommand,
 };
 
 // The word where a subcommand belongs when it names none, or null. The

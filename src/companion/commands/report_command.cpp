@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "companion/output/atomic_file.h"
 #include "companion/output/file_options.h"
+#include "companion/pages/ablation_page.h"
+#include "companion/pages/comparison_page.h"
 #include "companion/pages/tournament_page.h"
-#include "companion/tournament/tournament_reader.h"
+#include "companion/variants/variants_reader.h"
 
 namespace {
 
@@ -15,19 +18,38 @@ struct ReportOptions {
   std::string html;
 };
 
+template <typename... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
 void runReport(const ReportOptions& options) {
   checkOutput("--html", options.html, {options.json});
-  const Tournament tournament = readTournament(options.json);
-  writeFileAtomically(options.html, renderTournamentPage(tournament, options.json));
+  const FiguresFile figures = readFiguresFile(options.json);
+  const std::string& source = options.json;
+  const std::string page =
+      std::visit(Overloaded{
+                     [&](const Tournament& t) { return renderTournamentPage(t, source); },
+                     [&](const AblationRun& run) { return renderAblationPage(run, source); },
+                     [&](const ComparisonRun& run) { return renderComparisonPage(run, source); },
+                 },
+                 figures);
+  writeFileAtomically(options.html, page);
 }
 
 }  // namespace
 
 void addReportCommand(CLI::App& app) {
   auto options = std::make_shared<ReportOptions>();
-  CLI::App* report =
-      app.add_subcommand("report", "Turn a tournament's JSON into one self-contained HTML page");
-  report->add_option("TOURNAMENT", options->json, "the JSON of a tournament or a merge")
+  CLI::App* report = app.add_subcommand(
+      "report",
+      "Turn the JSON of a tournament, an ablation or a comparison into one self-contained HTML "
+      "page");
+  report
+      ->add_option("TOURNAMENT", options->json,
+                   "the JSON of a tournament or a merge, of ablate or of compare")
       ->required()
       ->check(fileName())
       ->type_name("TOURNAMENT.json");

@@ -2,6 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-// battle-lab report TOURNAMENT.json --html FILE: a tournament's (or a
-// merge's) JSON as one HTML page.
+// battle-lab report FIGURES.json --html FILE: the JSON of a tournament (or a
+// merge), of ablate or of compare as one HTML page.
 void addReportCommand(CLI::App& app);

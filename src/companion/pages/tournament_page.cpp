@@ -54,6 +54,7 @@ table.heat td{width:4.5em;text-align:center}
 table.sortable th{cursor:pointer;background:#f2f2f2}
 table.sortable th[data-sorted]{background:#dde6f5}
 code{background:#f4f4f4;padding:0 .3em}
+div.example{white-space:nowrap} tr.never-used{color:#888}
 dl.facts dt{font-weight:bold;float:left;width:11em;clear:left} dl.facts dd{margin-left:12em}
 )";
 
@@ -152,15 +153,22 @@ void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex&
   out << "</table>\n";
 }
 
+// What each example kind is called beside its command.
+const char* const kExampleLabels[kExampleKinds] = {
+    "first side wins", "second side wins", "double knock-out", "undecided", "stopped by a bound"};
+
 void writePairs(std::ostringstream& out, const Tournament& t) {
   out << "<p>Match <var>m</var> (0 to " << (t.matches > 0 ? t.matches - 1 : 0)
       << ") of a pair is played with the seed " << t.seed
-      << " + <var>m</var> (modulo 2<sup>32</sup>): the command in each row replays its first "
-         "match; add <var>m</var> to the seed for the others.</p>\n"
+      << " + <var>m</var> (modulo 2<sup>32</sup>). Each row gives the commands that replay the "
+         "pair's first match of each kind it had: the first win of each side, the first double "
+         "knock-out, the first undecided match and the first a bound stopped; "
+         "<code>battle-lab view</code> shows the log as a page.</p>\n"
          "<table id=\"pairs\">\n<thead><tr><th>first</th><th>second</th><th>matches</th>"
          "<th>first wins</th><th>second wins</th><th>double knock-outs</th><th>undecided</th>"
          "<th>first ahead</th><th>second ahead</th><th>even</th><th>turns per match</th>"
-         "<th>cycle-bound matches</th><th class=\"text\">replay</th></tr></thead>\n<tbody>\n";
+         "<th>cycle-bound matches</th><th class=\"text\">example matches</th></tr></thead>\n"
+         "<tbody>\n";
   for (const PairTotals& p : t.pairs) {
     const double turns =
         p.matches > 0 ? static_cast<double>(p.turnsTotal) / static_cast<double>(p.matches) : 0;
@@ -169,8 +177,49 @@ void writePairs(std::ostringstream& out, const Tournament& t) {
         << "</td><td>" << p.secondWins << "</td><td>" << p.doubleKnockouts << "</td><td>"
         << p.undecided << "</td><td>" << p.firstAhead << "</td><td>" << p.secondAhead << "</td><td>"
         << p.even << "</td><td>" << fixed(turns, 2) << "</td><td>" << p.boundedMatches
-        << "</td><td class=\"text\"><code class=\"replay\">battle-lab replay --seed " << t.seed
-        << " --pair " << p.first << "," << p.second << "</code></td></tr>\n";
+        << "</td><td class=\"text\">";
+    for (size_t k = 0; k < kExampleKinds; ++k) {
+      if (!p.examples[k]) continue;
+      const ExampleMatch& example = *p.examples[k];
+      out << "<div class=\"example\" data-kind=\"" << kExampleKeys[k] << "\" data-match=\""
+          << example.match << "\">" << kExampleLabels[k] << " (match " << example.match << ", "
+          << example.turns << (example.turns == 1 ? " turn" : " turns")
+          << "): <code class=\"replay\">battle-lab replay --seed " << example.seed << " --pair "
+          << p.first << "," << p.second << "</code></div>";
+    }
+    out << "</td></tr>\n";
+  }
+  out << "</tbody></table>\n";
+}
+
+void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
+  out << "<table id=\"entry-skills\" class=\"sortable\">\n<thead><tr>"
+         "<th data-key=\"entry\" data-numeric>entry</th>"
+         "<th data-key=\"entry-name\" class=\"text\">name</th>"
+         "<th data-key=\"shortname\" class=\"text\">skill</th>"
+         "<th data-key=\"skill-name\" class=\"text\">skill name</th>"
+         "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
+         "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
+         "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>"
+         "<th data-key=\"matches-used\" data-numeric>matches used</th>"
+         "<th data-key=\"win-rate\" data-numeric>win rate when used [95 %]</th>"
+         "</tr></thead>\n<tbody>\n";
+  for (const EntrySkillSummary& f : entrySkillSummaries(t)) {
+    const EntrySkillTotals& h = *f.totals;
+    const std::string entryName = f.entry != nullptr ? text(f.entry->name) : "";
+    const std::string shortname = f.skill != nullptr ? text(f.skill->shortname) : "";
+    const std::string skillName = f.skill != nullptr ? text(f.skill->name) : "";
+    out << "<tr data-entry-skill=\"" << h.entry << "," << h.skill << "\""
+        << (h.uses == 0 ? " class=\"never-used\"" : "") << "><td data-value=\"" << h.entry << "\">"
+        << h.entry << "</td><td class=\"text\" data-value=\"" << entryName << "\">" << entryName
+        << "</td><td class=\"text\" data-value=\"" << shortname << "\">" << shortname
+        << "</td><td class=\"text\" data-value=\"" << skillName << "\">" << skillName
+        << "</td><td data-value=\"" << fixed(f.usesPerMatch, 6) << "\">" << fixed(f.usesPerMatch, 3)
+        << "</td><td data-value=\"" << fixed(f.damagePerUse, 6) << "\">" << fixed(f.damagePerUse, 2)
+        << "</td><td data-value=\"" << fixed(f.curePerUse, 6) << "\">" << fixed(f.curePerUse, 2)
+        << "</td><td data-value=\"" << h.matchesUsed << "\">" << h.matchesUsed
+        << "</td><td data-value=\"" << fixed(f.winsWhenUsed.rate, 6) << "\">"
+        << (h.uses == 0 ? std::string("never used") : interval(f.winsWhenUsed)) << "</td></tr>\n";
   }
   out << "</tbody></table>\n";
 }
@@ -222,8 +271,13 @@ std::string renderTournamentPage(const Tournament& tournament, const std::string
   writeHeatMap(out, tournament, pairs, false);
   out << "<h2>Pairs</h2>\n";
   writePairs(out, tournament);
-  out << "<h2>Skills (click a heading to sort)</h2>\n";
+  out << "<h2>Skills (click a heading to sort)</h2>\n<p id=\"win-rate-when-used\">"
+      << text(kWinRateWhenUsedMeaning) << "</p>\n";
   writeSkills(out, tournament);
+  out << "<h2>Skills by holder</h2>\n<p>Each entry's own figures of the skills it holds (its "
+         "list and what it can acquire), per match of the entry: a shortname that several "
+         "entries hold is told apart here.</p>\n";
+  writeEntrySkills(out, tournament);
   out << "<script>" << kScript << "</script>\n</body>\n</html>\n";
   return out.str();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,37 @@ struct EntryTotals {
   bool operator==(const EntryTotals&) const = default;
 };
 
+// The kinds of match a pair keeps an example of, so that a designer can go
+// from a figure to a match: the first win of each side, the first double
+// knock-out, the first undecided match and the first a bound stopped (which
+// is also one of the others).
+enum class ExampleKind { FirstWins, SecondWins, DoubleKnockout, Undecided, Bounded };
+inline constexpr size_t kExampleKinds = 5;
+// Their keys in a pair's "examples" object, in the order of the kinds.
+inline constexpr const char* kExampleKeys[kExampleKinds] = {
+    "first_wins", "second_wins", "double_knockout", "undecided", "bounded"};
+
+// One example: match m of the pair (seed + m modulo 2^32, the match `battle-lab
+// replay --seed SEED --pair FIRST,SECOND` plays) and the last turn it played.
+// A pair keeps the one of lowest m of each kind, which is the same for any
+// number of threads and, the lower of two, for shards added up.
+struct ExampleMatch {
+  uint64_t match = 0;
+  uint64_t seed = 0;
+  uint64_t turns = 0;
+
+  bool operator==(const ExampleMatch&) const = default;
+};
+
+using PairExamples = std::array<std::optional<ExampleMatch>, kExampleKinds>;
+
+// Keeps in into the example of lower match index of each kind.
+inline void keepFirstExamples(PairExamples& into, const PairExamples& from) {
+  for (size_t k = 0; k < kExampleKinds; ++k) {
+    if (from[k] && (!into[k] || from[k]->match < into[k]->match)) into[k] = from[k];
+  }
+}
+
 // One ordered pair: first plays the first side.
 struct PairTotals {
   uint64_t first = 0;
@@ -42,6 +74,7 @@ struct PairTotals {
   int64_t firstHpTotal = 0;
   int64_t secondHpTotal = 0;
   uint64_t boundedMatches = 0;  // matches a bound stopped (cycles in a turn, log lines)
+  PairExamples examples;        // written as the pair's "examples" object
 
   bool operator==(const PairTotals&) const = default;
 };
@@ -60,6 +93,21 @@ struct SkillTotals {
   bool operator==(const SkillTotals&) const = default;
 };
 
+// One entry's figures of one skill it holds: a skill of its list, or one
+// that it can acquire from them. The skill's totals are the sums of its
+// holders', so a shortname held by several entries is told apart by holder.
+struct EntrySkillTotals {
+  uint64_t entry = 0;
+  uint64_t skill = 0;  // from 1, in catalogue order
+  uint64_t uses = 0;
+  int64_t damage = 0;
+  int64_t cure = 0;
+  uint64_t matchesUsed = 0;   // the entry's matches with at least one use
+  uint64_t winsWhenUsed = 0;  // of those, the ones it won
+
+  bool operator==(const EntrySkillTotals&) const = default;
+};
+
 struct Tournament {
   uint64_t seed = 0;     // match m plays with seed + m, modulo 2^32
   uint64_t matches = 0;  // per ordered pair, in the whole tournament
@@ -69,6 +117,7 @@ struct Tournament {
   std::vector<EntryTotals> entries;
   std::vector<PairTotals> pairs;
   std::vector<SkillTotals> skills;
+  std::vector<EntrySkillTotals> entrySkills;  // by entry, then skill
 
   bool operator==(const Tournament&) const = default;
 };
@@ -124,7 +173,18 @@ inline const JsonField<SkillTotals> kSkillJsonFields[] = {
     {"wins_when_used", &SkillTotals::winsWhenUsed, JsonRole::Total},
 };
 
-// The keys of the top level and of the three arrays.
+inline const JsonField<EntrySkillTotals> kEntrySkillJsonFields[] = {
+    {"entry", &EntrySkillTotals::entry, JsonRole::Name},
+    {"skill", &EntrySkillTotals::skill, JsonRole::Name},
+    {"uses", &EntrySkillTotals::uses, JsonRole::Total},
+    {"damage", &EntrySkillTotals::damage, JsonRole::Total},
+    {"cure", &EntrySkillTotals::cure, JsonRole::Total},
+    {"matches_used", &EntrySkillTotals::matchesUsed, JsonRole::Total},
+    {"wins_when_used", &EntrySkillTotals::winsWhenUsed, JsonRole::Total},
+};
+
+// The keys of the top level and of the four arrays, and of a pair's
+// examples with their members.
 inline constexpr const char* kSeedKey = "seed";
 inline constexpr const char* kMatchesKey = "matches";
 inline constexpr const char* kCatalogueDigestKey = "catalogue_sha256";
@@ -133,6 +193,11 @@ inline constexpr const char* kShardKey = "shard";
 inline constexpr const char* kEntriesKey = "entries";
 inline constexpr const char* kPairsKey = "pairs";
 inline constexpr const char* kSkillsKey = "skills";
+inline constexpr const char* kEntrySkillsKey = "entry_skills";
+inline constexpr const char* kExamplesKey = "examples";
+inline constexpr const char* kExampleMatchKey = "match";
+inline constexpr const char* kExampleSeedKey = "seed";
+inline constexpr const char* kExampleTurnsKey = "turns";
 
 // Adds the totals of from into into; name fields are left as they are. Each
 // sum must fit its type: overflowingTotal finds the one that does not.

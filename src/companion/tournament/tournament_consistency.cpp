@@ -15,6 +15,9 @@ namespace {
 
 using Wide = unsigned __int128;
 
+// Seeds are taken modulo 2^32.
+constexpr uint64_t kSeedMask = 0xffffffffu;
+
 // A side's uses of one skill in one match are counted in 32 bits, clamped.
 constexpr uint64_t kMaxUsesPerSideMatch = std::numeric_limits<int32_t>::max();
 
@@ -45,10 +48,12 @@ struct EntrySums {
 
 class Checker {
  public:
-  explicit Checker(const Tournament& t) : t_(t) {}
+  Checker(const Tournament& t, PairCoverage coverage) : t_(t), coverage_(coverage) {}
 
   std::optional<TournamentContradiction> run() {
-    if (!top() || !entries() || !pairs() || !entrySums() || !skills()) return found_;
+    if (!top() || !entries() || !pairs() || !entrySums() || !skills() || !entrySkills()) {
+      return found_;
+    }
     return std::nullopt;
   }
 
@@ -126,7 +131,7 @@ class Checker {
       total_ += p.matches;
       wins_ += sum({p.firstWins, p.secondWins});
     }
-    if (t_.pairs.size() < n * (n - 1)) {
+    if (t_.pairs.size() < n * (n - 1) && coverage_ == PairCoverage::Every) {
       for (size_t cell = 0; cell < n * n; ++cell) {
         if (cell / n == cell % n || seen[cell]) continue;
         return fail(kPairsKey, "the pair " + std::to_string(t_.entries[cell / n].entry) + "," +
@@ -153,6 +158,7 @@ class Checker {
       return fail(where, "matches is " + std::to_string(p.matches) + ", but " + plays);
     }
     if (p.boundedMatches > p.matches) return fail(where, "bounded_matches exceeds matches");
+    if (!examples(p, where)) return false;
     // Every match plays turn 1; one that ends undecided without a bound
     // stopping it has played all of them.
     const Wide fullLength = p.undecided > p.boundedMatches ? p.undecided - p.boundedMatches : 0;
@@ -169,6 +175,34 @@ class Checker {
                                   std::pair{"second_hp_total", p.secondHpTotal}}) {
       if (hp < lowest || hp > highest) {
         return fail(where, std::string(key) + " is beyond 32-bit hit points in each match");
+      }
+    }
+    return true;
+  }
+
+  // A pair has an example of each kind it counts at least one match of, and
+  // none of a kind it counts none of; each is one of the matches it played.
+  bool examples(const PairTotals& p, const std::string& where) {
+    const uint64_t counts[kExampleKinds] = {p.firstWins, p.secondWins, p.doubleKnockouts,
+                                            p.undecided, p.boundedMatches};
+    for (size_t k = 0; k < kExampleKinds; ++k) {
+      const std::string at = where + "." + kExamplesKey + "." + kExampleKeys[k];
+      const std::optional<ExampleMatch>& example = p.examples[k];
+      if (!example) {
+        if (counts[k] > 0) return fail(at, "is missing, though the pair counts such matches");
+        continue;
+      }
+      if (counts[k] == 0) return fail(at, "is there, though the pair counts no such match");
+      if (example->match >= t_.matches || !playsMatch(shard_, example->match)) {
+        return fail(at, "match " + std::to_string(example->match) + " is not one of the " +
+                            (t_.shard ? "shard's" : "tournament's") + " matches");
+      }
+      if (example->seed != ((t_.seed + example->match) & kSeedMask)) {
+        return fail(at, "seed " + std::to_string(example->seed) + " is not the seed of match " +
+                            std::to_string(example->match) + " (seed + match, modulo 2^32)");
+      }
+      if (example->turns < 1 || example->turns > static_cast<uint64_t>(kTurns)) {
+        return fail(at, "turns is not from 1 to " + std::to_string(kTurns));
       }
     }
     return true;
@@ -239,7 +273,68 @@ class Checker {
     return true;
   }
 
+  // An entry's figures of a skill it holds, one record per entry and skill in
+  // that order, lie within its matches and wins as a skill's within all; and
+  // a skill's totals are the sums of its holders', since only a side that
+  // holds a skill can use it.
+  bool entrySkills() {
+    struct Sums {
+      Wide uses = 0, matchesUsed = 0, winsWhenUsed = 0;
+      __int128 damage = 0, cure = 0;
+    };
+    std::vector<Sums> sums(t_.skills.size());
+    for (size_t i = 0; i < t_.entrySkills.size(); ++i) {
+      const EntrySkillTotals& h = t_.entrySkills[i];
+      const std::string where = place(kEntrySkillsKey, i);
+      const auto entry = position_.find(h.entry);
+      if (entry == position_.end()) return fail(where, "names an entry that is not in entries");
+      if (h.skill < 1 || h.skill > t_.skills.size()) {
+        return fail(where, "skill " + std::to_string(h.skill) + " is not in skills");
+      }
+      if (i > 0) {
+        const EntrySkillTotals& before = t_.entrySkills[i - 1];
+        if (std::pair(before.entry, before.skill) >= std::pair(h.entry, h.skill)) {
+          return fail(where, "is not after the record before it (by entry, then skill)");
+        }
+      }
+      const EntryTotals& e = t_.entries[entry->second];
+      if (h.winsWhenUsed > h.matchesUsed) return fail(where, "wins_when_used exceeds matches_used");
+      if (h.matchesUsed > h.uses) return fail(where, "matches_used exceeds uses");
+      if (h.uses > Wide{h.matchesUsed} * kMaxUsesPerSideMatch) {
+        return fail(where, "uses exceeds " + std::to_string(kMaxUsesPerSideMatch) +
+                               " in each of its matches_used");
+      }
+      if (h.matchesUsed > e.matches) return fail(where, "matches_used exceeds the entry's matches");
+      if (h.winsWhenUsed > e.wins) return fail(where, "wins_when_used exceeds the entry's wins");
+      Sums& s = sums[h.skill - 1];
+      s.uses += h.uses;
+      s.matchesUsed += h.matchesUsed;
+      s.winsWhenUsed += h.winsWhenUsed;
+      s.damage += h.damage;
+      s.cure += h.cure;
+    }
+    for (size_t k = 0; k < t_.skills.size(); ++k) {
+      const SkillTotals& skill = t_.skills[k];
+      const Sums& s = sums[k];
+      const std::pair<const char*, bool> totals[] = {
+          {"uses", skill.uses == s.uses},
+          {"damage", skill.damage == s.damage},
+          {"cure", skill.cure == s.cure},
+          {"matches_used", skill.matchesUsed == s.matchesUsed},
+          {"wins_when_used", skill.winsWhenUsed == s.winsWhenUsed},
+      };
+      for (const auto& [key, same] : totals) {
+        if (!same) {
+          return fail(place(kSkillsKey, k), std::string(key) + " is not the sum of its holders' " +
+                                                key + " in " + kEntrySkillsKey);
+        }
+      }
+    }
+    return true;
+  }
+
   const Tournament& t_;
+  const PairCoverage coverage_;
   Shard shard_;                                    // the whole tournament when the file is none
   std::unordered_map<uint64_t, size_t> position_;  // entry -> its place in entries
   Wide total_ = 0;                                 // matches over all pairs
@@ -249,6 +344,7 @@ class Checker {
 
 }  // namespace
 
-std::optional<TournamentContradiction> firstContradiction(const Tournament& tournament) {
-  return Checker(tournament).run();
+std::optional<TournamentContradiction> firstContradiction(const Tournament& tournament,
+                                                          PairCoverage coverage) {
+  return Checker(tournament, coverage).run();
 }

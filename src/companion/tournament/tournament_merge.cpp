@@ -38,6 +38,7 @@ const char* difference(const Tournament& a, const Tournament& b) {
   if (!sameRecords(a.entries, b.entries, kEntryJsonFields)) return "entries";
   if (!sameRecords(a.pairs, b.pairs, kPairJsonFields)) return "pairs";
   if (!sameRecords(a.skills, b.skills, kSkillJsonFields)) return "skills";
+  if (!sameRecords(a.entrySkills, b.entrySkills, kEntrySkillJsonFields)) return kEntrySkillsKey;
   return nullptr;
 }
 
@@ -92,9 +93,16 @@ void ShardMerger::add(const ShardFile& file) {
     refuseOverflow(file, kEntriesKey, whole_->entries, file.tournament.entries, kEntryJsonFields);
     refuseOverflow(file, kPairsKey, whole_->pairs, file.tournament.pairs, kPairJsonFields);
     refuseOverflow(file, kSkillsKey, whole_->skills, file.tournament.skills, kSkillJsonFields);
+    refuseOverflow(file, kEntrySkillsKey, whole_->entrySkills, file.tournament.entrySkills,
+                   kEntrySkillJsonFields);
     addTotals(whole_->entries, file.tournament.entries, kEntryJsonFields);
     addTotals(whole_->pairs, file.tournament.pairs, kPairJsonFields);
     addTotals(whole_->skills, file.tournament.skills, kSkillJsonFields);
+    addTotals(whole_->entrySkills, file.tournament.entrySkills, kEntrySkillJsonFields);
+    // The example of a kind is the match of lowest index in any shard.
+    for (size_t p = 0; p < whole_->pairs.size(); ++p) {
+      keepFirstExamples(whole_->pairs[p].examples, file.tournament.pairs[p].examples);
+    }
   }
   paths_.emplace(shard.index, file.path);
 }

@@ -31,8 +31,10 @@ class ShardMerger {
 };
 
 // Adds the shards K/N, K = 1 .. N, of one tournament up into the figures of
-// the whole, exactly as the unsharded run gives them (no shard field).
-// Throws std::runtime_error, naming the file, for a file that is no shard,
-// shards of different tournaments (seed, matches, digests, entries, pairs
-// or skills differ), a shard given twice, or a missing one.
+// the whole, exactly as the unsharded run gives them (no shard field): the
+// totals added up, and each pair's example of a kind the one of lowest
+// match index. Throws std::runtime_error, naming the file, for a file that
+// is no shard, shards of different tournaments (seed, matches, digests,
+// entries, pairs, skills or entry_skills differ), a shard given twice, or a
+// missing one.
 Tournament mergeShards(const std::vector<ShardFile>& shards);

@@ -12,8 +12,9 @@
 
 #include "battle/match.h"
 #include "combatants/battle_log.h"
-#include "companion/text/shift_jis_decoder.h"
 #include "companion/parallel/worker_threads.h"
+#include "companion/text/shift_jis_decoder.h"
+#include "companion/tournament/match_record.h"
 
 namespace {
 
@@ -26,68 +27,13 @@ constexpr std::chrono::milliseconds kProgressInterval{200};
 // compiler's library).
 constexpr size_t kCacheLine = 64;
 
-enum class Outcome { FirstWins, SecondWins, DoubleKnockout, Undecided };
-
-// A side wins when the other is defeated and it is not; both defeated is a
-// double knock-out; neither (turn 50 over, or a bound stopped the match) is
-// undecided.
-Outcome outcomeOf(const MatchResult& result) {
-  const bool firstDown = result.sides[0].defeated;
-  const bool secondDown = result.sides[1].defeated;
-  if (firstDown && secondDown) return Outcome::DoubleKnockout;
-  if (secondDown) return Outcome::FirstWins;
-  if (firstDown) return Outcome::SecondWins;
-  return Outcome::Undecided;
-}
-
-// One thread's figures, by pair and by catalogue skill.
+// One thread's figures, by pair, by catalogue skill and by held skill.
 struct alignas(kCacheLine) Accumulator {
   std::vector<PairTotals> pairs;
   std::vector<SkillTotals> skills;  // totals only; the names are filled in at the end
+  std::vector<EntrySkillTotals> entrySkills;
   std::exception_ptr failure;
 };
-
-void recordMatch(const MatchResult& result, PairTotals& pair, std::vector<SkillTotals>& skills) {
-  const Outcome outcome = outcomeOf(result);
-  ++pair.matches;
-  switch (outcome) {
-    case Outcome::FirstWins:
-      ++pair.firstWins;
-      break;
-    case Outcome::SecondWins:
-      ++pair.secondWins;
-      break;
-    case Outcome::DoubleKnockout:
-      ++pair.doubleKnockouts;
-      break;
-    case Outcome::Undecided: {
-      ++pair.undecided;
-      const int32_t first = result.sides[0].hp;
-      const int32_t second = result.sides[1].hp;
-      ++(first > second ? pair.firstAhead : first < second ? pair.secondAhead : pair.even);
-      break;
-    }
-  }
-  pair.turnsTotal += static_cast<uint64_t>(std::max(result.lastTurn, 0));
-  pair.firstHpTotal += result.sides[0].hp;
-  pair.secondHpTotal += result.sides[1].hp;
-  if (!result.boundedTurns.empty() || result.stoppedByLineBound) ++pair.boundedMatches;
-
-  for (int side = 0; side < 2; ++side) {
-    const bool won = outcome == (side == 0 ? Outcome::FirstWins : Outcome::SecondWins);
-    const std::vector<SkillFigures>& figures = result.sides[side].skills;
-    for (size_t k = 0; k < figures.size() && k < skills.size(); ++k) {
-      SkillTotals& counts = skills[k];
-      counts.uses += static_cast<uint64_t>(figures[k].uses);
-      counts.damage += figures[k].damage;
-      counts.cure += figures[k].cure;
-      if (figures[k].uses > 0) {
-        ++counts.matchesUsed;
-        if (won) ++counts.winsWhenUsed;
-      }
-    }
-  }
-}
 
 // The plan's entries, checked against the roster and sorted.
 std::vector<size_t> chosenEntries(const Roster& roster, const TournamentPlan& plan) {
@@ -116,22 +62,6 @@ std::vector<size_t> chosenEntries(const Roster& roster, const TournamentPlan& pl
                              std::to_string(kMaxTournamentEntries) + " (choose with --entries)");
   }
   return entries;
-}
-
-EntryTotals entryFromPairs(uint64_t entry, const std::vector<PairTotals>& pairs) {
-  EntryTotals totals;
-  totals.entry = entry;
-  for (const PairTotals& pair : pairs) {
-    const bool first = pair.first == entry;
-    if (!first && pair.second != entry) continue;
-    totals.matches += pair.matches;
-    totals.wins += first ? pair.firstWins : pair.secondWins;
-    totals.losses += first ? pair.secondWins : pair.firstWins;
-    totals.doubleKnockouts += pair.doubleKnockouts;
-    totals.undecided += pair.undecided;
-    totals.aheadOnPoints += first ? pair.firstAhead : pair.secondAhead;
-  }
-  return totals;
 }
 
 }  // namespace
@@ -167,6 +97,7 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
   const uint64_t total = perPair * t.pairs.size();
   const uint64_t chunk = std::max<uint64_t>(plan.chunkMatches, 1);
   const size_t skillCount = static_cast<size_t>(std::max(catalogue.skillCount, 0));
+  const HeldSkills held(catalogue, roster, entries);
   const unsigned jobs = static_cast<unsigned>(
       std::clamp<uint64_t>((total + chunk - 1) / chunk, 1, std::clamp(plan.jobs, 1u, kMaxJobs)));
 
@@ -190,6 +121,7 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
     try {
       own.pairs = t.pairs;
       own.skills.assign(skillCount, SkillTotals{});
+      own.entrySkills = held.records();
       for (;;) {
         const uint64_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
         if (begin >= total) break;
@@ -201,7 +133,9 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
           const MatchResult result =
               playMatch(catalogue, resolvedOf(pair.first), resolvedOf(pair.second),
                         static_cast<uint32_t>(plan.seed + m), nowhere);
-          recordMatch(result, pair, own.skills);
+          recordMatch(result, m, static_cast<uint32_t>(plan.seed + m),
+                      {pair, own.skills, own.entrySkills, held.placesOf(pair.first),
+                       held.placesOf(pair.second)});
         }
         done.fetch_add(end - begin, std::memory_order_relaxed);
       }
@@ -229,9 +163,15 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
   }
   if (progress) progress(total, total);
 
-  // Whole numbers add up the same in any order: the figures do not depend
-  // on which thread played what.
-  for (const Accumulator& own : accumulators) addTotals(t.pairs, own.pairs, kPairJsonFields);
+  // Whole numbers add up the same in any order, and the lowest match of a
+  // kind is the same whoever played it: the figures do not depend on which
+  // thread played what.
+  for (const Accumulator& own : accumulators) {
+    addTotals(t.pairs, own.pairs, kPairJsonFields);
+    for (size_t p = 0; p < t.pairs.size(); ++p) {
+      keepFirstExamples(t.pairs[p].examples, own.pairs[p].examples);
+    }
+  }
   ShiftJisDecoder decoder;
   for (const size_t entry : entries) {
     EntryTotals totals = entryFromPairs(entry, t.pairs);
@@ -246,5 +186,9 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
     t.skills.push_back(std::move(skill));
   }
   for (const Accumulator& own : accumulators) addTotals(t.skills, own.skills, kSkillJsonFields);
+  t.entrySkills = held.records();
+  for (const Accumulator& own : accumulators) {
+    addTotals(t.entrySkills, own.entrySkills, kEntrySkillJsonFields);
+  }
   return t;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -21,79 +22,15 @@ namespace {
 
 constexpr uint64_t kMaxSeed = std::numeric_limits<uint32_t>::max();
 constexpr size_t kSha256HexDigits = 64;
+// The top level: the object, its five members that are no array and its
+// four arrays.
+constexpr uint64_t kTopLevelValues = 10;
 
-// The most JSON values a tournament file holds: the top level's, and each
-// record with its members for the most entries, pairs and skills there can
-// be; twice that, for members a later writer may add.
-constexpr uint64_t kTopLevelValues = 9;
-constexpr uint64_t kMaxTournamentJsonValues =
-    2 * (kTopLevelValues + kMaxTournamentEntries * (1 + std::size(kEntryJsonFields)) +
-         kMaxTournamentEntries * (kMaxTournamentEntries - 1) * (1 + std::size(kPairJsonFields)) +
-         kMaxSkills * (1 + std::size(kSkillJsonFields)));
+// The values of a pair's examples: the object, and each kind's object with
+// its three members.
+constexpr uint64_t kExampleValues = 1 + kExampleKinds * 4;
 
-// Reads the members of one JSON object, naming it in messages
-// ("pairs[3].first_wins").
-class Fields {
- public:
-  Fields(const json& object, std::string where, const std::string& file)
-      : object_(object), where_(std::move(where)), file_(file) {
-    if (!object_.is_object()) fail(where_.empty() ? "the top level" : where_, "is not an object");
-  }
-
-  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw TournamentError(file_ + ": " + where + ": " + what);
-  }
-
-  const json& member(const char* key) const {
-    const auto found = object_.find(key);
-    if (found == object_.end()) fail(path(key), "is missing");
-    return *found;
-  }
-
-  uint64_t count(const char* key) const {
-    const json& value = member(key);
-    if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0)) {
-      fail(path(key), "is not a whole number of 0 or more");
-    }
-    return value.get<uint64_t>();
-  }
-
-  int64_t integer(const char* key) const {
-    const json& value = member(key);
-    if (!value.is_number_integer() ||
-        (value.is_number_unsigned() &&
-         value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
-      fail(path(key), "is not a whole number");
-    }
-    return value.get<int64_t>();
-  }
-
-  std::string text(const char* key) const {
-    const json& value = member(key);
-    if (!value.is_string()) fail(path(key), "is not a string");
-    return value.get<std::string>();
-  }
-
-  const json& array(const char* key) const {
-    const json& value = member(key);
-    if (!value.is_array()) fail(path(key), "is not an array");
-    return value;
-  }
-
-  // The reader of a record inside this object, named where.
-  Fields inside(const json& object, std::string where) const {
-    return Fields(object, std::move(where), file_);
-  }
-
-  std::string path(const char* key) const { return where_.empty() ? key : where_ + "." + key; }
-
- private:
-  const json& object_;
-  std::string where_;
-  const std::string& file_;
-};
-
-std::string digest(const Fields& fields, const char* key) {
+std::string digest(const JsonFields& fields, const char* key) {
   std::string value = fields.text(key);
   const bool hex =
       value.size() == kSha256HexDigits && std::all_of(value.begin(), value.end(), [](char c) {
@@ -112,7 +49,7 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Reads every member of a record from its table.
 template <typename Record, size_t N>
-Record readRecord(const Fields& f, const JsonField<Record> (&fields)[N]) {
+Record readRecord(const JsonFields& f, const JsonField<Record> (&fields)[N]) {
   Record record;
   for (const JsonField<Record>& field : fields) {
     std::visit(Overloaded{
@@ -125,14 +62,29 @@ Record readRecord(const Fields& f, const JsonField<Record> (&fields)[N]) {
   return record;
 }
 
+// A pair's examples: each kind it has, as a match, its seed and its turns.
+PairExamples readExamples(const JsonFields& pair) {
+  PairExamples examples;
+  const JsonFields object = pair.object(kExamplesKey);
+  for (size_t k = 0; k < kExampleKinds; ++k) {
+    if (!object.has(kExampleKeys[k])) continue;
+    const JsonFields example = object.object(kExampleKeys[k]);
+    examples[k] = ExampleMatch{example.count(kExampleMatchKey), example.count(kExampleSeedKey),
+                               example.count(kExampleTurnsKey)};
+  }
+  return examples;
+}
+
 template <typename Record, size_t N>
-std::vector<Record> readArray(const Fields& top, const char* key,
+std::vector<Record> readArray(const JsonFields& top, const char* key,
                               const JsonField<Record> (&fields)[N]) {
   std::vector<Record> records;
   const json& array = top.array(key);
   for (size_t i = 0; i < array.size(); ++i) {
-    records.push_back(
-        readRecord(top.inside(array[i], std::string(key) + "[" + std::to_string(i) + "]"), fields));
+    const JsonFields record = top.inside(array[i], top.path(key) + "[" + std::to_string(i) + "]");
+    records.push_back(readRecord(record, fields));
+    if constexpr (std::is_same_v<Record, PairTotals>)
+      records.back().examples = readExamples(record);
   }
   return records;
 }
@@ -144,30 +96,44 @@ std::vector<Record> readArray(const Fields& top, const char* key,
 
 }  // namespace
 
+// Each record with its members for the most entries, pairs and skills there
+// can be; twice that, for members a later writer may add.
+uint64_t maxTournamentJsonValues() {
+  return 2 * (kTopLevelValues + kMaxTournamentEntries * (1 + std::size(kEntryJsonFields)) +
+              kMaxTournamentEntries * (kMaxTournamentEntries - 1) *
+                  (1 + std::size(kPairJsonFields) + kExampleValues) +
+              kMaxSkills * (1 + std::size(kSkillJsonFields)) +
+              kMaxTournamentEntries * kMaxSkills * (1 + std::size(kEntrySkillJsonFields)));
+}
+
+Tournament tournamentFromJson(const JsonFields& top, PairCoverage coverage) {
+  Tournament t;
+  t.seed = top.count(kSeedKey);
+  if (t.seed > kMaxSeed) top.fail(top.path(kSeedKey), "is beyond 32 bits");
+  t.matches = top.count(kMatchesKey);
+  t.catalogueSha256 = digest(top, kCatalogueDigestKey);
+  t.rosterSha256 = digest(top, kRosterDigestKey);
+  if (top.has(kShardKey)) t.shard = top.text(kShardKey);
+  t.entries = readArray(top, kEntriesKey, kEntryJsonFields);
+  t.pairs = readArray(top, kPairsKey, kPairJsonFields);
+  t.skills = readArray(top, kSkillsKey, kSkillJsonFields);
+  t.entrySkills = readArray(top, kEntrySkillsKey, kEntrySkillJsonFields);
+  if (const std::optional<TournamentContradiction> c = firstContradiction(t, coverage)) {
+    top.fail(top.path(c->where), c->what);
+  }
+  return t;
+}
+
 Tournament parseTournament(std::string_view text, const std::string& displayName) {
   if (text.size() > kMaxTournamentBytes) refuseAsTooLarge(displayName);
   JsonFault fault;
   const std::optional<json> document =
-      readJsonDocument(text, JsonBounds{kMaxJsonDepth, kMaxTournamentJsonValues}, fault);
+      readJsonDocument(text, JsonBounds{kMaxJsonDepth, maxTournamentJsonValues()}, fault);
   if (!document) {
     if (fault.line == 0) throw TournamentError(displayName + ": " + fault.what);
     throw TournamentError(displayName + ": line " + std::to_string(fault.line) + ": " + fault.what);
   }
-  const Fields top(*document, "", displayName);
-  Tournament t;
-  t.seed = top.count(kSeedKey);
-  if (t.seed > kMaxSeed) top.fail(kSeedKey, "is beyond 32 bits");
-  t.matches = top.count(kMatchesKey);
-  t.catalogueSha256 = digest(top, kCatalogueDigestKey);
-  t.rosterSha256 = digest(top, kRosterDigestKey);
-  if (document->contains(kShardKey)) t.shard = top.text(kShardKey);
-  t.entries = readArray(top, kEntriesKey, kEntryJsonFields);
-  t.pairs = readArray(top, kPairsKey, kPairJsonFields);
-  t.skills = readArray(top, kSkillsKey, kSkillJsonFields);
-  if (const std::optional<TournamentContradiction> c = firstContradiction(t)) {
-    top.fail(c->where, c->what);
-  }
-  return t;
+  return tournamentFromJson(JsonFields(*document, "", displayName), PairCoverage::Every);
 }
 
 Tournament readTournament(const std::string& path) {

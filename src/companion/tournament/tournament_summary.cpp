@@ -81,3 +81,26 @@ std::vector<SkillSummary> skillSummaries(const Tournament& tournament) {
   }
   return figures;
 }
+
+std::vector<EntrySkillSummary> entrySkillSummaries(const Tournament& tournament) {
+  std::unordered_map<uint64_t, const EntryTotals*> entries;
+  for (const EntryTotals& entry : tournament.entries) entries.emplace(entry.entry, &entry);
+  std::vector<EntrySkillSummary> figures;
+  for (const EntrySkillTotals& held : tournament.entrySkills) {
+    EntrySkillSummary f;
+    f.totals = &held;
+    const auto entry = entries.find(held.entry);
+    if (entry != entries.end()) f.entry = entry->second;
+    if (held.skill >= 1 && held.skill <= tournament.skills.size()) {
+      f.skill = &tournament.skills[held.skill - 1];
+    }
+    const double uses = static_cast<double>(held.uses);
+    const uint64_t matches = f.entry != nullptr ? f.entry->matches : 0;
+    f.usesPerMatch = matches > 0 ? uses / static_cast<double>(matches) : 0;
+    f.damagePerUse = held.uses > 0 ? static_cast<double>(held.damage) / uses : 0;
+    f.curePerUse = held.uses > 0 ? static_cast<double>(held.cure) / uses : 0;
+    f.winsWhenUsed = wilsonInterval(held.winsWhenUsed, held.matchesUsed);
+    figures.push_back(f);
+  }
+  return figures;
+}

@@ -49,3 +49,24 @@ struct SkillSummary {
 };
 
 std::vector<SkillSummary> skillSummaries(const Tournament& tournament);
+
+// What "win rate when used" is and is not, said wherever it is shown.
+inline constexpr const char* kWinRateWhenUsedMeaning =
+    "win rate when used: of the side-matches in which a side used the skill, the share that "
+    "side won. It is not what the skill is worth: a skill its owner uses in every match shows "
+    "the owner's win rate. For a skill's worth, battle-lab ablate --entry I plays the entry with "
+    "and without each skill on the same seeds.";
+
+// One entry's figures of a skill it holds, per match of the entry and per
+// use.
+struct EntrySkillSummary {
+  const EntrySkillTotals* totals = nullptr;
+  const EntryTotals* entry = nullptr;  // null when the entry is not in entries
+  const SkillTotals* skill = nullptr;  // null when the skill is not in skills
+  double usesPerMatch = 0;             // over the entry's matches
+  double damagePerUse = 0;
+  double curePerUse = 0;
+  RateInterval winsWhenUsed;
+};
+
+std::vector<EntrySkillSummary> entrySkillSummaries(const Tournament& tournament);

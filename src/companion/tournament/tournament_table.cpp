@@ -81,5 +81,17 @@ std::string tournamentTable(const Tournament& t) {
     }
     out += "\n";
   }
+
+  out += "\nskills by holder (uses per match of the entry, damage and cure per use)\n";
+  out += std::string(kWinRateWhenUsedMeaning) + "\n";
+  out += "entry  uses/match  damage/use  cure/use  win rate when used  skill\n";
+  for (const EntrySkillSummary& f : entrySkillSummaries(t)) {
+    appendf(out, "%5llu  %10.2f  %10.2f  %8.2f  %6.1f %% %4.1f-%5.1f  ",
+            (unsigned long long)f.totals->entry, f.usesPerMatch, f.damagePerUse, f.curePerUse,
+            percent(f.winsWhenUsed.rate), percent(f.winsWhenUsed.low),
+            percent(f.winsWhenUsed.high));
+    if (f.skill != nullptr) out += f.skill->shortname + " " + f.skill->name;
+    out += f.totals->uses == 0 ? " (never used)\n" : "\n";
+  }
   return out;
 }
