@@ -10,6 +10,7 @@
 #include "companion/commands/replay_command.h"
 #include "companion/commands/report_command.h"
 #include "companion/commands/seed_command.h"
+#include "companion/commands/sweep_command.h"
 #include "companion/commands/tournament_command.h"
 #include "companion/commands/view_command.h"
 
@@ -19,6 +20,7 @@ using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addReplayCommand, addTournamentCommand, addMergeCommand,  addSeedCommand,
     addCheckCommand,  addViewCommand,       addReportCommand,
+    addSweepCommand,
 };
 
 // The word where a subcommand belongs when it names none, or null. The
