@@ -135,10 +135,10 @@ TEST(Sweep, EachValueInTheJsonIsTheTournamentOfTheFileEditedByHand) {
 TEST(Sweep, TheHoldersWinRateRisesWithDamage) {
   TempDir folder;
   writeFile(folder.file("Skills.xml"), companion_support::kCatalogue);
-  writeFile(folder.file("chara.txt"),
-            std::string("3\n100 1 1 ") + companion_support::kFireShortname + " Alpha\n100 1 1 " +
-                companion_support::kWaterShortname + " Beta\n100 1 1 " +
-                companion_support::kFireShortname + " Gamma\n");
+  writeFile(folder.file("chara.txt"), std::string("3\n100 1 1 ") +
+                                          companion_support::kFireShortname + " Alpha\n100 1 1 " +
+                                          companion_support::kWaterShortname + " Beta\n100 1 1 " +
+                                          companion_support::kFireShortname + " Gamma\n");
   const PlayInputs base = inputsIn(folder);
   SweepPlan plan;
   plan.shortname = "火";
@@ -186,26 +186,27 @@ TEST(SweepCommand, RefusesBadInputInOneLineAndWritesNothing) {
        "--field name: is no numeric field of a skill (damage, cure, speed, maxuse, limited, "
        "prevent, level, keep, breflect, option1 .. option5)\n"},
       {"--skill 炎 --field damage --values ''", "--values: the list of values is empty\n"},
-      {"--skill 炎 --field damage --values 1..100", "--values: '1..100' gives 100 values: at most "
-                                                    "64 values\n"},
+      {"--skill 炎 --field damage --values 1..100",
+       "--values: '1..100' gives 100 values: at most "
+       "64 values\n"},
       {"--skill 炎 --field damage --values 6,1,2 --entries 9",
        "--entries: entry 9 is not in the roster (4 entries)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     const std::string json = folder.file("out.json");
-    const companion_support::ProgramRun run = companion_support::runLab(
-        std::string("sweep -q -m 2 --folder '") + folder.path().string() + "' --json '" + json +
-        "' " + c.arguments);
+    const companion_support::ProgramRun run =
+        companion_support::runLab(std::string("sweep -q -m 2 --folder '") + folder.path().string() +
+                                  "' --json '" + json + "' " + c.arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(json));
   }
   // A value the reader refuses: its message, naming the value.
-  const companion_support::ProgramRun run = companion_support::runLab(
-      std::string("sweep -q -m 2 --folder '") + folder.path().string() +
-      "' --skill 炎 --field damage --values '6,😀'");
+  const companion_support::ProgramRun run =
+      companion_support::runLab(std::string("sweep -q -m 2 --folder '") + folder.path().string() +
+                                "' --skill 炎 --field damage --values '6,😀'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("--values: damage 😀: ", 0), 0u) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);

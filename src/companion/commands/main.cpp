@@ -7,6 +7,7 @@
 #include "battle/standard_descriptors.h"
 #include "catalogue/xml_library.h"
 #include "companion/commands/check_command.h"
+#include "companion/commands/order_command.h"
 #include "companion/commands/replay_command.h"
 #include "companion/commands/report_command.h"
 #include "companion/commands/seed_command.h"
@@ -20,7 +21,7 @@ using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addReplayCommand, addTournamentCommand, addMergeCommand,  addSeedCommand,
     addCheckCommand,  addViewCommand,       addReportCommand,
-    addSweepCommand,
+    addSweepCommand,  addOrderCommand,
 };
 
 // The word where a subcommand belongs when it names none, or null. The

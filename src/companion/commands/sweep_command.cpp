@@ -53,7 +53,8 @@ void finish(const Sweep& sweep, const SweepOptions& options) {
   write(options.json, sweepJson(sweep));
   write(options.csv, sweepCsv(sweep));
   writeStdout(sweepTable(sweep));
-  if (!unwritten.empty()) throw std::runtime_error(unwritten + " (the table is on standard output)");
+  if (!unwritten.empty())
+    throw std::runtime_error(unwritten + " (the table is on standard output)");
 }
 
 void runSweepCommand(const SweepOptions& options) {
@@ -125,14 +126,16 @@ void addSweepCommand(CLI::App& app) {
   sweep->add_option("--skill", options->skill, "the skill's shortname")
       ->required()
       ->type_name("SHORTNAME");
-  sweep->add_option("--field", options->field,
-                    "the numeric field: damage, cure, speed, maxuse, limited, prevent, level, "
-                    "keep, breflect, option1 .. option5")
+  sweep
+      ->add_option("--field", options->field,
+                   "the numeric field: damage, cure, speed, maxuse, limited, prevent, level, "
+                   "keep, breflect, option1 .. option5")
       ->required()
       ->type_name("FIELD");
-  sweep->add_option("--values", options->values,
-                    "comma-separated values, or FROM..TO/STEP (at most " +
-                        std::to_string(kMaxSweepValues) + ")")
+  sweep
+      ->add_option("--values", options->values,
+                   "comma-separated values, or FROM..TO/STEP (at most " +
+                       std::to_string(kMaxSweepValues) + ")")
       ->required()
       ->type_name("LIST");
   addEntriesOption(*sweep, "--entries", options->entries, 0,

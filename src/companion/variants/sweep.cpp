@@ -12,9 +12,7 @@ namespace {
 
 constexpr const char* kRangeMark = "..";
 
-std::string boundText() {
-  return "at most " + std::to_string(kMaxSweepValues) + " values";
-}
+std::string boundText() { return "at most " + std::to_string(kMaxSweepValues) + " values"; }
 
 // A whole number of the range, all of text.
 int64_t rangeNumber(const std::string& text, const std::string& list) {
@@ -30,18 +28,19 @@ int64_t rangeNumber(const std::string& text, const std::string& list) {
 std::vector<std::string> rangeValues(const std::string& list, size_t mark) {
   const size_t slash = list.find('/', mark);
   const std::string from = list.substr(0, mark);
-  const std::string to = list.substr(mark + 2, slash == std::string::npos ? slash : slash - mark - 2);
+  const std::string to =
+      list.substr(mark + 2, slash == std::string::npos ? slash : slash - mark - 2);
   const int64_t first = rangeNumber(from, list);
   const int64_t last = rangeNumber(to, list);
   const int64_t step = slash == std::string::npos ? 1 : rangeNumber(list.substr(slash + 1), list);
   if (step < 1) throw VariantError("the STEP of '" + list + "' must be 1 or more");
   if (first > last) throw VariantError("the range '" + list + "' runs backwards");
   // Counted before it is built, so a range of a billion values costs nothing.
-  const uint64_t count = (static_cast<uint64_t>(last) - static_cast<uint64_t>(first)) /
-                             static_cast<uint64_t>(step) + 1;
+  const uint64_t count =
+      (static_cast<uint64_t>(last) - static_cast<uint64_t>(first)) / static_cast<uint64_t>(step) +
+      1;
   if (count > kMaxSweepValues) {
-    throw VariantError("'" + list + "' gives " + std::to_string(count) + " values: " +
-                       boundText());
+    throw VariantError("'" + list + "' gives " + std::to_string(count) + " values: " + boundText());
   }
   std::vector<std::string> values;
   for (uint64_t k = 0; k < count; ++k) {
@@ -118,8 +117,8 @@ std::vector<AppliedVariant> sweepVariants(const PlayInputs& base, const SweepPla
   skillOfShortname(*base.catalogue, plan.shortname);
   std::vector<AppliedVariant> variants;
   for (const std::string& value : plan.values) {
-    const Variant variant{plan.field + " " + value, nullptr,
-                          {FieldSetting{plan.shortname, plan.field, value}}};
+    const Variant variant{
+        plan.field + " " + value, nullptr, {FieldSetting{plan.shortname, plan.field, value}}};
     try {
       variants.push_back(applyVariant(base, variant));
     } catch (const VariantError& e) {

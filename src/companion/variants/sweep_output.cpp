@@ -74,8 +74,9 @@ std::string sweepTable(const Sweep& sweep) {
                     std::to_string(sweep.base.matches) + " matches per ordered pair\n";
   out += "entries holding " + sweep.shortname + ": " + entryList(sweep.holders);
   if (sweep.holders.size() > 1) out += " (a value moves all of them at once)";
-  out += "\nwin rates with 95 % intervals; change: the paired difference to the catalogue's "
-         "own value on the same matches, * where its interval excludes 0\n";
+  out +=
+      "\nwin rates with 95 % intervals; change: the paired difference to the catalogue's "
+      "own value on the same matches, * where its interval excludes 0\n";
   for (const SweepPoint& point : sweep.points) {
     out += "\n" + sweep.field + " " + point.value;
     if (point.read && std::to_string(*point.read) != point.value) {
@@ -84,15 +85,13 @@ std::string sweepTable(const Sweep& sweep) {
     out += "\n";
     for (const SweepEntryFigures& row : sweepEntryFigures(sweep, point)) {
       char line[512];
-      std::snprintf(line, sizeof line,
-                    "  %3zu %-24s %s %5s%% [%5s, %5s]  change %6s%% [%6s, %6s]%s\n", row.entry,
-                    row.name.c_str(), row.holds ? "holds" : "     ",
-                    percent(row.rate.rate).c_str(), percent(row.rate.low).c_str(),
-                    percent(row.rate.high).c_str(),
-                    signedPercent(row.difference.difference).c_str(),
-                    signedPercent(row.difference.low).c_str(),
-                    signedPercent(row.difference.high).c_str(),
-                    row.difference.significant ? " *" : "");
+      std::snprintf(
+          line, sizeof line, "  %3zu %-24s %s %5s%% [%5s, %5s]  change %6s%% [%6s, %6s]%s\n",
+          row.entry, row.name.c_str(), row.holds ? "holds" : "     ",
+          percent(row.rate.rate).c_str(), percent(row.rate.low).c_str(),
+          percent(row.rate.high).c_str(), signedPercent(row.difference.difference).c_str(),
+          signedPercent(row.difference.low).c_str(), signedPercent(row.difference.high).c_str(),
+          row.difference.significant ? " *" : "");
       out += line;
     }
   }
@@ -139,9 +138,9 @@ std::string sweepCsv(const Sweep& sweep) {
                     row.difference.high);
       out += csvText(sweep.shortname) + "," + sweep.field + "," + csvText(point.value) + "," +
              numberOrBlank(point.read) + "," + numberOrBlank(sweep.ownValue) + "," +
-             std::to_string(row.entry) + "," + csvText(row.name) + "," +
-             (row.holds ? "1" : "0") + "," + std::to_string(row.matches) + "," +
-             std::to_string(row.wins) + "," + figures + "\n";
+             std::to_string(row.entry) + "," + csvText(row.name) + "," + (row.holds ? "1" : "0") +
+             "," + std::to_string(row.matches) + "," + std::to_string(row.wins) + "," + figures +
+             "\n";
     }
   }
   return out;
