@@ -26,7 +26,7 @@
 // The most orders raced at once.
 inline constexpr size_t kMaxRacedOrders = 5040;
 // The rounds a candidate's matches are cut into.
-inline constexpr uint64_t kRaceRounds = 8;
+inline constexpr uint64_t kRaceRounds = 16;
 inline constexpr uint64_t kDefaultOrderBudget = 1000000;
 
 struct OrderPlan {
