@@ -9,9 +9,11 @@
 #include "companion/commands/ablate_command.h"
 #include "companion/commands/check_command.h"
 #include "companion/commands/compare_command.h"
+#include "companion/commands/order_command.h"
 #include "companion/commands/replay_command.h"
 #include "companion/commands/report_command.h"
 #include "companion/commands/seed_command.h"
+#include "companion/commands/sweep_command.h"
 #include "companion/commands/tournament_command.h"
 #include "companion/commands/view_command.h"
 
@@ -22,6 +24,7 @@ constexpr Registration kSubcommands[] = {
     addReplayCommand, addTournamentCommand, addMergeCommand,  addSeedCommand,
     addCheckCommand,  addViewCommand,       addReportCommand,
     addAblateCommand, addCompareCommand,
+    addSweepCommand,  addOrderCommand,
 };
 
 // The word where a subcommand belongs when it names none, or null. The

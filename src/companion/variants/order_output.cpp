@@ -1,0 +1,66 @@
+#include "companion/variants/order_output.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "companion/tournament/tournament_writer.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string compact(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string rateText(const RateInterval& rate) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f%% [%.1f, %.1f]", 100 * rate.rate, 100 * rate.low,
+                100 * rate.high);
+  return text;
+}
+
+}  // namespace
+
+std::string orderTable(const OrderResult& r, const std::string& line, uint64_t budget) {
+  const Tournament& base = r.final.base;
+  std::string out = "order of entry " + std::to_string(r.entry) +
+                    "'s list against the roster; seed " + std::to_string(base.seed) + ", " +
+                    std::to_string(base.matches) + " matches per ordered pair\n";
+  out += r.exhaustive ? "searched every order (" + std::to_string(r.ordersTried) + "), raced\n"
+                      : "searched from the current order by moves (swap two, move one), raced: " +
+                            std::to_string(r.ordersTried) +
+                            " orders tried; a local best against this roster\n";
+  out += "current " + r.current + "  win rate " + rateText(r.currentRate) + "\n";
+  char change[128];
+  std::snprintf(change, sizeof change, "change %+.1f%% [%+.1f, %+.1f]%s",
+                100 * r.difference.difference, 100 * r.difference.low, 100 * r.difference.high,
+                r.difference.significant ? " (the interval excludes 0)" : "");
+  out += "best    " + r.best + "  win rate " + rateText(r.bestRate) + "  " + change + "\n";
+  out += "matches spent: " + std::to_string(r.matchesSpent) + " (" +
+         std::to_string(r.searchMatches) +
+         " racing, the rest the final comparison) of a budget of " + std::to_string(budget) + "\n";
+  out += "roster line, shown in UTF-8 (chara.txt holds Shift_JIS: save the file as CP932):\n";
+  out += line + "\n";
+  return out;
+}
+
+std::string orderJson(const OrderResult& r, const std::string& line, uint64_t budget) {
+  Json head = Json::object();
+  head["entry"] = r.entry;
+  head["current_order"] = r.current;
+  head["best_order"] = r.best;
+  head["exhaustive"] = r.exhaustive;
+  head["orders_tried"] = r.ordersTried;
+  head["budget"] = budget;
+  head["search_matches"] = r.searchMatches;
+  head["matches_spent"] = r.matchesSpent;
+  head["roster_line"] = line;
+  head["difference"] = r.difference.difference;
+  head["difference_low"] = r.difference.low;
+  head["difference_high"] = r.difference.high;
+  std::string out = "{\n  \"order\": " + compact(head) + ",\n";
+  out += "  \"current\": " + tournamentJsonObject(r.final.base, "  ") + ",\n";
+  out += "  \"best\": " + tournamentJsonObject(r.final.variants[0].tournament, "  ") + "\n}\n";
+  return out;
+}

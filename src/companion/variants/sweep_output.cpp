@@ -1,0 +1,147 @@
+#include "companion/variants/sweep_output.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "companion/tournament/tournament_writer.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string compact(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+template <typename Record, size_t N>
+Json recordJson(const Record& record, const JsonField<Record> (&fields)[N]) {
+  Json object = Json::object();
+  for (const JsonField<Record>& field : fields) {
+    std::visit([&](auto member) { object[field.key] = record.*member; }, field.member);
+  }
+  return object;
+}
+
+template <typename Record, size_t N>
+std::string recordsJson(const std::vector<Record>& records, const JsonField<Record> (&fields)[N],
+                        const std::string& indent) {
+  std::string out = "[";
+  for (size_t i = 0; i < records.size(); ++i) {
+    out += (i == 0 ? "\n" : ",\n") + indent + "  " + compact(recordJson(records[i], fields));
+  }
+  return out + (records.empty() ? "]" : "\n" + indent + "]");
+}
+
+Json optionalNumber(const std::optional<int64_t>& number) {
+  return number ? Json(*number) : Json(nullptr);
+}
+
+std::string percent(double rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", 100 * rate);
+  return text;
+}
+
+std::string signedPercent(double rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.1f", 100 * rate);
+  return text;
+}
+
+// A text field of the CSV: quoted, its quotes doubled.
+std::string csvText(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string numberOrBlank(const std::optional<int64_t>& number) {
+  return number ? std::to_string(*number) : std::string();
+}
+
+std::string entryList(const std::vector<size_t>& entries) {
+  std::string out;
+  for (const size_t entry : entries) out += (out.empty() ? "" : ", ") + std::to_string(entry);
+  return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+std::string sweepTable(const Sweep& sweep) {
+  std::string out = "sweep of " + sweep.shortname + " " + sweep.field + ", the catalogue's own " +
+                    (sweep.ownValue ? std::to_string(*sweep.ownValue) : std::string("value")) +
+                    "; seed " + std::to_string(sweep.base.seed) + ", " +
+                    std::to_string(sweep.base.matches) + " matches per ordered pair\n";
+  out += "entries holding " + sweep.shortname + ": " + entryList(sweep.holders);
+  if (sweep.holders.size() > 1) out += " (a value moves all of them at once)";
+  out +=
+      "\nwin rates with 95 % intervals; change: the paired difference to the catalogue's "
+      "own value on the same matches, * where its interval excludes 0\n";
+  for (const SweepPoint& point : sweep.points) {
+    out += "\n" + sweep.field + " " + point.value;
+    if (point.read && std::to_string(*point.read) != point.value) {
+      out += " (read as " + std::to_string(*point.read) + ")";
+    }
+    out += "\n";
+    for (const SweepEntryFigures& row : sweepEntryFigures(sweep, point)) {
+      char line[512];
+      std::snprintf(
+          line, sizeof line, "  %3zu %-24s %s %5s%% [%5s, %5s]  change %6s%% [%6s, %6s]%s\n",
+          row.entry, row.name.c_str(), row.holds ? "holds" : "     ",
+          percent(row.rate.rate).c_str(), percent(row.rate.low).c_str(),
+          percent(row.rate.high).c_str(), signedPercent(row.difference.difference).c_str(),
+          signedPercent(row.difference.low).c_str(), signedPercent(row.difference.high).c_str(),
+          row.difference.significant ? " *" : "");
+      out += line;
+    }
+  }
+  return out;
+}
+
+std::string sweepJson(const Sweep& sweep) {
+  Json head = Json::object();
+  head["shortname"] = sweep.shortname;
+  head["field"] = sweep.field;
+  head["own_value"] = optionalNumber(sweep.ownValue);
+  head["entries"] = sweep.entries;
+  head["holders"] = sweep.holders;
+  std::string out = "{\n  " + compact(kSweepKey) + ": " + compact(head) + ",\n";
+  out += "  " + compact(kSweepBaseKey) + ": " + tournamentJsonObject(sweep.base, "  ") + ",\n";
+  out += "  " + compact(kSweepValuesKey) + ": [";
+  for (size_t v = 0; v < sweep.points.size(); ++v) {
+    const SweepPoint& point = sweep.points[v];
+    const std::string in = "      ";
+    out += (v == 0 ? "\n" : ",\n") + std::string("    {\n");
+    out += in + "\"value\": " + compact(point.value) + ",\n";
+    out += in + "\"read\": " + compact(optionalNumber(point.read)) + ",\n";
+    out += in + compact(kSweepTournamentKey) + ": " +
+           tournamentJsonObject(point.figures.tournament, in) + ",\n";
+    out += in + "\"paired_entries\": " +
+           recordsJson(point.figures.pairedEntries, kPairedEntryJsonFields, in) + ",\n";
+    out += in + "\"paired_pairs\": " +
+           recordsJson(point.figures.pairedPairs, kPairedPairJsonFields, in) + "\n";
+    out += "    }";
+  }
+  out += sweep.points.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
+}
+
+std::string sweepCsv(const Sweep& sweep) {
+  std::string out =
+      "shortname,field,value,read,own_value,entry,name,holds,matches,wins,win_rate,low,high,"
+      "change,change_low,change_high\n";
+  for (const SweepPoint& point : sweep.points) {
+    for (const SweepEntryFigures& row : sweepEntryFigures(sweep, point)) {
+      char figures[256];
+      std::snprintf(figures, sizeof figures, "%.6f,%.6f,%.6f,%.6f,%.6f,%.6f", row.rate.rate,
+                    row.rate.low, row.rate.high, row.difference.difference, row.difference.low,
+                    row.difference.high);
+      out += csvText(sweep.shortname) + "," + sweep.field + "," + csvText(point.value) + "," +
+             numberOrBlank(point.read) + "," + numberOrBlank(sweep.ownValue) + "," +
+             std::to_string(row.entry) + "," + csvText(row.name) + "," + (row.holds ? "1" : "0") +
+             "," + std::to_string(row.matches) + "," + std::to_string(row.wins) + "," + figures +
+             "\n";
+    }
+  }
+  return out;
+}
