@@ -6,6 +6,7 @@
 
 #include "battle/standard_descriptors.h"
 #include "catalogue/xml_library.h"
+#include "companion/commands/balance_command.h"
 #include "companion/commands/check_command.h"
 #include "companion/commands/replay_command.h"
 #include "companion/commands/report_command.h"
@@ -18,7 +19,7 @@
 using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addReplayCommand, addTournamentCommand, addMergeCommand,  addSeedCommand,
-    addCheckCommand,  addViewCommand,       addReportCommand,
+    addCheckCommand,  addViewCommand,       addReportCommand, addBalanceCommand,
 };
 
 // The word where a subcommand belongs when it names none, or null. The
