@@ -90,7 +90,8 @@ void runBalanceCommand(const BalanceOptions& options) {
   // The copy is tried before any match is played, so that a field the
   // file cannot take is said at once.
   std::vector<FieldEdit> edits;
-  for (const BalanceVary& vary : varies) edits.push_back({vary.skill, vary.field, vary.catalogueValue});
+  for (const BalanceVary& vary : varies)
+    edits.push_back({vary.skill, vary.field, vary.catalogueValue});
   if (!options.out.empty()) {
     try {
       editCatalogueText(catalogueBytes, edits);
@@ -163,8 +164,9 @@ void addBalanceCommand(CLI::App& app) {
       ->check(fileName())
       ->type_name("DIR");
   addJobsOption(*balance, options->jobs, "threads");
-  balance->add_option("--out", options->out,
-                      "write Skills.xml with the chosen values and chara.txt into FOLDER")
+  balance
+      ->add_option("--out", options->out,
+                   "write Skills.xml with the chosen values and chara.txt into FOLDER")
       ->check(fileName())
       ->type_name("FOLDER");
   balance->add_option("--json", options->json, "write the search as JSON to FILE")

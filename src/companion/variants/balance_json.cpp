@@ -59,8 +59,7 @@ Json objectiveJson(const BalanceObjective& o) {
 
 void appendRates(std::string& out, const char* title, const Tournament& before,
                  const Tournament& after) {
-  appendf(out, "\n%s\nentry  before   95 %% interval    after    95 %% interval    name\n",
-          title);
+  appendf(out, "\n%s\nentry  before   95 %% interval    after    95 %% interval    name\n", title);
   for (size_t i = 0; i < before.entries.size() && i < after.entries.size(); ++i) {
     const RateInterval b = rateOf(before.entries[i]);
     const RateInterval a = rateOf(after.entries[i]);
@@ -71,8 +70,7 @@ void appendRates(std::string& out, const char* title, const Tournament& before,
   }
   const BalanceObjective ob = objectiveOf(entryRates(before));
   const BalanceObjective oa = objectiveOf(entryRates(after));
-  appendf(out,
-          "largest distance from 50 %%: %.1f -> %.1f points; spread %.1f -> %.1f points\n",
+  appendf(out, "largest distance from 50 %%: %.1f -> %.1f points; spread %.1f -> %.1f points\n",
           ob.largest, oa.largest, ob.spread, oa.spread);
 }
 

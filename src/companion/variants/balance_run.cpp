@@ -129,8 +129,7 @@ BalanceRun runBalance(const PlayInputs& base, const std::vector<BalanceVary>& va
   run.varies = varies;
   run.plan = plan;
   run.matchesPerRound = roundMatches(base.roster, plan.matches);
-  const uint64_t budget =
-      plan.budget ? plan.budget : kDefaultBudgetRounds * run.matchesPerRound;
+  const uint64_t budget = plan.budget ? plan.budget : kDefaultBudgetRounds * run.matchesPerRound;
   run.plan.budget = budget;
 
   uint64_t spent = 0;
@@ -142,9 +141,10 @@ BalanceRun runBalance(const PlayInputs& base, const std::vector<BalanceVary>& va
     tournamentPlan.jobs = plan.jobs;
     const uint64_t offset = spent;
     TournamentProgress shown;
-    if (progress) shown = [&, offset, total](uint64_t done, uint64_t) { progress(offset + done, total); };
-    Tournament t = playTournament(*applied.inputs.catalogue, applied.inputs.roster,
-                                  tournamentPlan, shown);
+    if (progress)
+      shown = [&, offset, total](uint64_t done, uint64_t) { progress(offset + done, total); };
+    Tournament t =
+        playTournament(*applied.inputs.catalogue, applied.inputs.roster, tournamentPlan, shown);
     t.catalogueSha256.clear();  // of no file: the edited catalogue is in memory only
     t.rosterSha256 = base.rosterSha256;
     spent += run.matchesPerRound;

@@ -27,7 +27,7 @@ struct BalanceVary {
 inline constexpr double kDefaultBand = 5;
 inline constexpr double kMaxBand = 50;
 inline constexpr uint64_t kDefaultBalanceMatches = 200;  // per ordered pair and candidate
-inline constexpr uint64_t kDefaultBudgetRounds = 60;      // candidates, when --budget is not given
+inline constexpr uint64_t kDefaultBudgetRounds = 60;     // candidates, when --budget is not given
 inline constexpr size_t kMaxVaries = 8;
 
 // Reads one --vary text against catalogue. Throws VariantError saying what

@@ -115,8 +115,8 @@ BalanceSearch searchBalance(const BalanceSearchPlan& plan, const BalanceEvaluati
       for (const int64_t sign : {-1, +1}) {
         std::vector<int64_t> candidate = searcher.bestValues();
         const BalanceObjective before = searcher.bestObjective();
-        candidate[d] = std::clamp(candidate[d] + sign * step, plan.ranges[d].from,
-                                  plan.ranges[d].to);
+        candidate[d] =
+            std::clamp(candidate[d] + sign * step, plan.ranges[d].from, plan.ranges[d].to);
         if (!searcher.tryValues(candidate)) break;
         if (searcher.bestObjective() < before) {
           moved = true;

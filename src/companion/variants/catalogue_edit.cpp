@@ -114,8 +114,8 @@ std::string editCatalogueText(const std::string& bytes, const std::vector<FieldE
     const SkillSpan& span = skills[static_cast<size_t>(edit.skill)];
     const std::string digits = std::to_string(edit.value);
     const size_t prefix = std::strlen(kOptionPrefix);
-    const bool isOption = edit.field.size() == prefix + 1 &&
-                          edit.field.compare(0, prefix, kOptionPrefix) == 0;
+    const bool isOption =
+        edit.field.size() == prefix + 1 && edit.field.compare(0, prefix, kOptionPrefix) == 0;
     const std::string element = isOption ? kOptionPrefix : edit.field;
     const int wanted = isOption ? edit.field.back() - '0' : 0;
     int seen = 0;
@@ -124,8 +124,7 @@ std::string editCatalogueText(const std::string& bytes, const std::vector<FieldE
       if (text.name != element) continue;
       ++seen;
       if (isOption && seen != wanted) continue;
-      if (!text.selfClosed &&
-          bytes.find('<', text.begin) < text.end) {
+      if (!text.selfClosed && bytes.find('<', text.begin) < text.end) {
         throw VariantError(skillLabel(edit.skill, edit.field) + " holds markup in its text");
       }
       replacements.push_back(
