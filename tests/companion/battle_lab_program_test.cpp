@@ -153,10 +153,10 @@ TEST_F(BattleLab, RefusesEveryFaultyUseWithOneLine) {
   const Case cases[] = {
       {"",
        "battle-lab: no subcommand given (the subcommands: replay, tournament, merge, seed, check, "
-       "view, report, ablate, compare, sweep, order; --help tells more)"},
+       "view, report, ablate, compare, sweep, order, balance; --help tells more)"},
       {"fly",
        "battle-lab: 'fly' is no subcommand (the subcommands: replay, tournament, merge, seed, "
-       "check, view, report, ablate, compare, sweep, order)"},
+       "check, view, report, ablate, compare, sweep, order, balance)"},
       {"view /nonexistent/log.txt", "/nonexistent/log.txt: cannot open the file"},
       {"view '" + fixture + "'", fixture + ": line 1: not a battle log: expected a status block"},
       {"view '" + golden("match-1") + "' --turn 14",

@@ -7,6 +7,7 @@
 #include "battle/standard_descriptors.h"
 #include "catalogue/xml_library.h"
 #include "companion/commands/ablate_command.h"
+#include "companion/commands/balance_command.h"
 #include "companion/commands/check_command.h"
 #include "companion/commands/compare_command.h"
 #include "companion/commands/order_command.h"
@@ -22,9 +23,8 @@
 using Registration = void (*)(CLI::App&);
 constexpr Registration kSubcommands[] = {
     addReplayCommand, addTournamentCommand, addMergeCommand,  addSeedCommand,
-    addCheckCommand,  addViewCommand,       addReportCommand,
-    addAblateCommand, addCompareCommand,
-    addSweepCommand,  addOrderCommand,
+    addCheckCommand,  addViewCommand,       addReportCommand, addAblateCommand,
+    addCompareCommand, addSweepCommand,     addOrderCommand,  addBalanceCommand,
 };
 
 // The word where a subcommand belongs when it names none, or null. The

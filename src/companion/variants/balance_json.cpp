@@ -1,0 +1,143 @@
+#include "companion/variants/balance_json.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "companion/tournament/wilson_interval.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kPercent = 100;
+
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void appendf(std::string& out, const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (length > 0) out.append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
+}
+
+const char* stopText(BalanceStop stop) {
+  switch (stop) {
+    case BalanceStop::Band:
+      return "band";
+    case BalanceStop::Budget:
+      return "budget";
+    case BalanceStop::NoMove:
+      return "no_move";
+  }
+  return "no_move";
+}
+
+RateInterval rateOf(const EntryTotals& entry) { return wilsonInterval(entry.wins, entry.matches); }
+
+Json entriesJson(const Tournament& t) {
+  Json entries = Json::array();
+  for (const EntryTotals& e : t.entries) {
+    const RateInterval r = rateOf(e);
+    entries.push_back({{"entry", e.entry},
+                       {"name", e.name},
+                       {"matches", e.matches},
+                       {"wins", e.wins},
+                       {"rate", r.rate},
+                       {"low", r.low},
+                       {"high", r.high}});
+  }
+  return entries;
+}
+
+Json objectiveJson(const BalanceObjective& o) {
+  return {{"largest", o.largest}, {"spread", o.spread}};
+}
+
+void appendRates(std::string& out, const char* title, const Tournament& before,
+                 const Tournament& after) {
+  appendf(out, "\n%s\nentry  before   95 %% interval    after    95 %% interval    name\n", title);
+  for (size_t i = 0; i < before.entries.size() && i < after.entries.size(); ++i) {
+    const RateInterval b = rateOf(before.entries[i]);
+    const RateInterval a = rateOf(after.entries[i]);
+    appendf(out, "%5llu  %5.1f %%  %5.1f - %5.1f %%  %5.1f %%  %5.1f - %5.1f %%  %s\n",
+            (unsigned long long)before.entries[i].entry, kPercent * b.rate, kPercent * b.low,
+            kPercent * b.high, kPercent * a.rate, kPercent * a.low, kPercent * a.high,
+            before.entries[i].name.c_str());
+  }
+  const BalanceObjective ob = objectiveOf(entryRates(before));
+  const BalanceObjective oa = objectiveOf(entryRates(after));
+  appendf(out, "largest distance from 50 %%: %.1f -> %.1f points; spread %.1f -> %.1f points\n",
+          ob.largest, oa.largest, ob.spread, oa.spread);
+}
+
+}  // namespace
+
+std::string balanceTable(const BalanceRun& run) {
+  std::string out;
+  appendf(out,
+          "seed %llu, %llu matches per pair, band +-%.1f points; %zu candidates, %llu matches "
+          "spent of %llu; stopped: %s\n\n",
+          (unsigned long long)run.plan.seed, (unsigned long long)run.plan.matches, run.plan.band,
+          run.search.steps.size(), (unsigned long long)run.search.matchesSpent,
+          (unsigned long long)run.plan.budget, stopText(run.search.stop));
+  out += "field                 catalogue   chosen   range\n";
+  for (size_t i = 0; i < run.varies.size(); ++i) {
+    const BalanceVary& v = run.varies[i];
+    const std::string name = v.shortname + "." + v.field;
+    appendf(out, "%-20s  %9lld  %7lld   %lld..%lld\n", name.c_str(), (long long)v.catalogueValue,
+            (long long)run.chosen[i], (long long)v.range.from, (long long)v.range.to);
+  }
+  appendRates(out, "win rate against the field, the search's seeds", run.before, run.after);
+  appendf(out, "\nconfirmed on seed %llu (matches seed+%llu .. ), not seen by the search:",
+          (unsigned long long)run.confirmSeed, (unsigned long long)run.plan.matches);
+  appendRates(out, "", run.beforeConfirmed, run.afterConfirmed);
+  return out;
+}
+
+std::string balanceJson(const BalanceRun& run) {
+  Json root;
+  root["kind"] = kBalanceJsonKind;
+  root["seed"] = run.plan.seed;
+  root["matches"] = run.plan.matches;
+  root["band"] = run.plan.band;
+  root["budget"] = run.plan.budget;
+  root["matches_per_round"] = run.matchesPerRound;
+  root["matches_spent"] = run.search.matchesSpent;
+  root["stop"] = stopText(run.search.stop);
+  Json fields = Json::array();
+  for (size_t i = 0; i < run.varies.size(); ++i) {
+    const BalanceVary& v = run.varies[i];
+    fields.push_back({{"shortname", v.shortname},
+                      {"field", v.field},
+                      {"from", v.range.from},
+                      {"to", v.range.to},
+                      {"catalogue", v.catalogueValue},
+                      {"chosen", run.chosen[i]}});
+  }
+  root["fields"] = fields;
+  Json steps = Json::array();
+  for (const BalanceStep& s : run.search.steps) {
+    steps.push_back({{"values", s.values},
+                     {"matches_spent", s.matchesSpent},
+                     {"largest", s.objective.largest},
+                     {"spread", s.objective.spread}});
+  }
+  root["steps"] = steps;
+  root["best"] = run.search.best;
+  root["before"] = {{"objective", objectiveJson(objectiveOf(entryRates(run.before)))},
+                    {"entries", entriesJson(run.before)}};
+  root["after"] = {{"objective", objectiveJson(objectiveOf(entryRates(run.after)))},
+                   {"entries", entriesJson(run.after)}};
+  root["confirm_seed"] = run.confirmSeed;
+  root["before_confirmed"] = {
+      {"objective", objectiveJson(objectiveOf(entryRates(run.beforeConfirmed)))},
+      {"entries", entriesJson(run.beforeConfirmed)}};
+  root["after_confirmed"] = {
+      {"objective", objectiveJson(objectiveOf(entryRates(run.afterConfirmed)))},
+      {"entries", entriesJson(run.afterConfirmed)}};
+  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
