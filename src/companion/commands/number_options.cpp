@@ -84,7 +84,11 @@ CLI::Option* addCountOption(CLI::App& command, const std::string& names, uint64_
 }
 
 CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description) {
-  return addReadOption(command, "--jobs,-j", description,
+  const std::string described =
+      description +
+      " (default: one for each CPU this process may run on, as its affinity mask, from taskset "
+      "or a batch system, and a cgroup's CPU quota allow)";
+  return addReadOption(command, "--jobs,-j", described,
                        [&jobs](const std::string& text) -> std::string {
                          const std::optional<unsigned> read = wholeNumber<unsigned>(text);
                          if (read && *read >= 1 && *read <= kMaxJobs) {
@@ -94,7 +98,7 @@ CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string&
                          return "'" + text + "' is no thread count (a whole number from 1 to " +
                                 std::to_string(kMaxJobs) + ")";
                        })
-      ->default_str("every core")
+      ->default_str("each usable CPU")
       ->type_name("J");
 }
 

@@ -34,8 +34,9 @@ CLI::Option* addCountOption(CLI::App& command, const std::string& names, uint64_
                             const std::string& what, uint64_t least, uint64_t most,
                             const std::string& description);
 
-// --jobs,-j: the threads to start, 1 to kMaxJobs; jobs stays 0 (every
-// core) when the option is not given.
+// --jobs,-j: the threads to start, 1 to kMaxJobs; jobs stays 0 (one for
+// each CPU this process may use, see jobsOrCores) when the option is not
+// given.
 CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description);
 
 // Roster entries, comma-separated, each a whole number from 1 (entries are

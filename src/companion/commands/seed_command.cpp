@@ -22,7 +22,7 @@ namespace {
 struct SeedOptions {
   std::string log;
   unsigned jobs = 0;  // 0: every core
-  bool quiet = false;
+  ProgressChoice progress;
 };
 
 constexpr uint64_t kSeedCount = uint64_t{1} << 32;
@@ -35,14 +35,14 @@ void runSeed(const SeedOptions& options) {
   }
   const unsigned jobs = jobsOrCores(options.jobs);
   WholeRangeWatch watch;
-  if (!options.quiet) {
+  if (!options.progress.quiet) {
     watch.begins = [&options] {
       std::fprintf(stderr, "%s: no seed within a day of its time fits; trying every seed\n",
                    options.log.c_str());
     };
   }
-  if (showsProgress(options.quiet)) {
-    watch.progress = [line = progressLine("seeds")](uint64_t tried) { line(tried, kSeedCount); };
+  if (auto line = progressReporter(options.progress, "seeds", jobs)) {
+    watch.progress = [line](uint64_t tried) { line(tried, kSeedCount); };
   }
   LogSeeds found;
   try {
@@ -74,6 +74,6 @@ void addSeedCommand(CLI::App& app) {
       ->check(fileName())
       ->type_name("LOG");
   addJobsOption(*seed, options->jobs, "threads for the search of the whole range");
-  seed->add_flag("--quiet,-q", options->quiet, "no notice or progress on standard error");
+  addProgressOptions(*seed, options->progress, "no notice or progress on standard error");
   seed->callback([options] { runSeed(*options); });
 }

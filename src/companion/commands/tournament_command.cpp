@@ -31,7 +31,7 @@ struct TournamentOptions {
   unsigned jobs = 0;  // 0: every core
   std::optional<Shard> shard;
   std::string json;
-  bool quiet = false;
+  ProgressChoice progress;
 };
 
 // The JSON, then the table. The output was checked before the work, but a
@@ -70,7 +70,7 @@ void runTournament(const TournamentOptions& options) {
   try {
     tournament = playTournament(
         *files.catalogue, files.roster, plan,
-        showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
+        progressReporter(options.progress, "matches", plan.jobs));
   } catch (const ThreadsNotStarted& e) {
     throw std::runtime_error(jobsNotStarted(e));
   }
@@ -118,7 +118,7 @@ void addTournamentCommand(CLI::App& app) {
   tournament->add_option("--json", options->json, "write every figure as JSON to FILE")
       ->check(fileName())
       ->type_name("FILE");
-  tournament->add_flag("--quiet,-q", options->quiet, "no progress on standard error");
+  addProgressOptions(*tournament, options->progress);
   tournament->callback([options] { runTournament(*options); });
 }
 
