@@ -28,9 +28,15 @@ struct QuotaCase {
 
 TEST(CpuQuota, CpuMaxIsRoundedUpAndMaxIsNone) {
   const QuotaCase cases[] = {
-      {"max 100000\n", std::nullopt}, {"100000 100000\n", 1u}, {"150000 100000\n", 2u},
-      {"400000 100000", 4u},          {"50000 100000\n", 1u},  {"0 100000\n", std::nullopt},
-      {"", std::nullopt},             {"100000\n", std::nullopt}, {"x 100000\n", std::nullopt},
+      {"max 100000\n", std::nullopt},
+      {"100000 100000\n", 1u},
+      {"150000 100000\n", 2u},
+      {"400000 100000", 4u},
+      {"50000 100000\n", 1u},
+      {"0 100000\n", std::nullopt},
+      {"", std::nullopt},
+      {"100000\n", std::nullopt},
+      {"x 100000\n", std::nullopt},
   };
   for (const QuotaCase& row : cases) {
     EXPECT_EQ(cpuMaxLimit(row.text), row.cpus) << row.text;
@@ -63,8 +69,8 @@ class CgroupTree : public ::testing::Test {
 TEST_F(CgroupTree, Version2TakesTheSmallestQuotaOnTheWayUp) {
   writeFile(folder("batch") + "/cpu.max", "300000 100000\n");
   writeFile(folder("batch/job") + "/cpu.max", "max 100000\n");
-  const std::string mountinfo = "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n" +
-                                mountLine("/", "cgroup2", "rw,nsdelegate");
+  const std::string mountinfo =
+      "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n" + mountLine("/", "cgroup2", "rw,nsdelegate");
   EXPECT_EQ(cgroupCpuLimit("0::/batch/job\n", mountinfo), 3u);
   writeFile(folder("batch/job") + "/cpu.max", "120000 100000\n");
   EXPECT_EQ(cgroupCpuLimit("0::/batch/job\n", mountinfo), 2u);
@@ -99,13 +105,13 @@ TEST(UsableCpus, TheDefaultJobsFollowTaskset) {
   if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one CPU: nothing to narrow";
   TempDir folder;
   placeExamples(folder);
-  for (const auto& [cpus, expected] : {std::pair{"0", "on 1 thread\n"},
-                                       std::pair{"0,1", "on 2 threads\n"}}) {
+  for (const auto& [cpus, expected] :
+       {std::pair{"0", "on 1 thread\n"}, std::pair{"0,1", "on 2 threads\n"}}) {
     // Standard error into the pipe, standard output away.
-    const std::string shown =
-        capture("cd '" + folder.path().string() + "' && taskset -c " + cpus + " '" +
-                    BATTLE_LAB_PROGRAM + "' tournament --seed 1 --matches 3 --progress 2>&1 >/dev/null",
-                status);
+    const std::string shown = capture(
+        "cd '" + folder.path().string() + "' && taskset -c " + cpus + " '" + BATTLE_LAB_PROGRAM +
+            "' tournament --seed 1 --matches 3 --progress 2>&1 >/dev/null",
+        status);
     EXPECT_EQ(status, 0) << shown;
     EXPECT_NE(shown.find(std::string("progress: 36 matches ") + expected), std::string::npos)
         << shown;

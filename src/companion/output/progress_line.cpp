@@ -19,8 +19,7 @@ double secondsSince(Clock::time_point start) {
 std::string clockTime(double seconds) {
   const auto whole = static_cast<unsigned long long>(seconds < 0 ? 0 : seconds);
   char text[32];
-  std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", whole / 3600, whole / 60 % 60,
-                whole % 60);
+  std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", whole / 3600, whole / 60 % 60, whole % 60);
   return text;
 }
 
