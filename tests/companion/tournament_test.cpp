@@ -175,7 +175,7 @@ TEST_F(TournamentFile, BoundsWhatItReadsAndWhatItQuotes) {
        "t.json: line 1: arrays and objects nested more than 64 deep"},
       {"a shard nested 63 deep, 64 in all", withShard(nested(63)),
        "t.json: shard: is not a string"},
-      {"more values than any tournament holds", manyValues, "t.json: more than 491802 values"},
+      {"more values than any tournament holds", manyValues, "t.json: more than 491804 values"},
       {"an unterminated string of 100000 bytes", "{\"seed\": \"" + longToken,
        "t.json: line 1: not valid JSON: syntax error while parsing value - invalid string: "
        "missing closing quote; last read: '\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},

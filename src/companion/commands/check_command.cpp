@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "companion/output/file_options.h"
+#include "companion/commands/input_folder.h"
 #include "companion/checks/input_check.h"
 #include "companion/output/standard_output.h"
 
@@ -18,6 +18,7 @@ struct CheckOptions {
 constexpr int kProblemsFound = 1;
 
 void runCheck(const CheckOptions& options) {
+  requireFolder(options.folder);
   const CheckReport report = checkFolder(options.folder);
   std::string out;
   for (const Problem& problem : report.listed()) out += formatProblem(problem) + "\n";
@@ -37,10 +38,7 @@ void addCheckCommand(CLI::App& app) {
   auto options = std::make_shared<CheckOptions>();
   CLI::App* check = app.add_subcommand(
       "check", "Report every error and likely mistake in a folder's Skills.xml and chara.txt");
-  check->add_option("--folder,-f", options->folder, "the folder of the two files")
-      ->capture_default_str()
-      ->check(fileName())
-      ->type_name("DIR");
+  addFolderOptions(*check, options->folder);
   check->add_flag("--strict", options->strict, "exit with status 1 on warnings too");
   check->callback([options] { runCheck(*options); });
 }

@@ -86,8 +86,8 @@ CLI::Option* addCountOption(CLI::App& command, const std::string& names, uint64_
 CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description) {
   const std::string described =
       description +
-      " (default: one for each CPU this process may run on, as its affinity mask, from taskset "
-      "or a batch system, and a cgroup's CPU quota allow)";
+      " (default: one per CPU this process may use: its affinity mask, as taskset or a batch "
+      "system sets it, within its cgroup's CPU quota)";
   return addReadOption(command, "--jobs,-j", described,
                        [&jobs](const std::string& text) -> std::string {
                          const std::optional<unsigned> read = wholeNumber<unsigned>(text);
@@ -98,7 +98,7 @@ CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string&
                          return "'" + text + "' is no thread count (a whole number from 1 to " +
                                 std::to_string(kMaxJobs) + ")";
                        })
-      ->default_str("each usable CPU")
+      ->default_str("usable CPUs")
       ->type_name("J");
 }
 

@@ -7,6 +7,7 @@
 
 #include "battle/run_battle.h"
 #include "companion/output/file_options.h"
+#include "companion/commands/input_folder.h"
 #include "companion/commands/number_options.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct ReplayOptions {
 };
 
 void runReplay(const ReplayOptions& options) {
+  requireFolder(options.folder);
   const std::vector<std::string> inputs = {runFilePath(options.folder, kCatalogueFile),
                                            runFilePath(options.folder, kRosterFile)};
   // The log in the folder is the program's own: whether it can be written is
@@ -45,10 +47,7 @@ void addReplayCommand(CLI::App& app) {
   auto options = std::make_shared<ReplayOptions>();
   CLI::App* replay = app.add_subcommand(
       "replay", "Play the match skill-battle plays in a folder when the clock reads a given seed");
-  replay->add_option("--folder", options->folder, "the folder of Skills.xml and chara.txt")
-      ->capture_default_str()
-      ->check(fileName())
-      ->type_name("DIR");
+  addFolderOptions(*replay, options->folder);
   addSeedOption(*replay, options->seed, "the clock's reading (default: the clock now)");
   addEntriesOption(*replay, "--pair", options->pair, 2,
                    "roster entries I and J (from 1, in file order; I plays first) instead of "

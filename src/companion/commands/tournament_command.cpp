@@ -10,6 +10,7 @@
 #include "companion/output/atomic_file.h"
 #include "companion/tournament/file_digest.h"
 #include "companion/output/file_options.h"
+#include "companion/commands/input_folder.h"
 #include "companion/commands/number_options.h"
 #include "companion/output/progress_line.h"
 #include "companion/output/standard_output.h"
@@ -53,12 +54,11 @@ void finish(const Tournament& tournament, const std::string& json) {
 }
 
 void runTournament(const TournamentOptions& options) {
+  requireFolder(options.folder);
   const std::string cataloguePath = runFilePath(options.folder, kCatalogueFile);
   const std::string rosterPath = runFilePath(options.folder, kRosterFile);
   if (!options.json.empty()) checkOutput("--json", options.json, {cataloguePath, rosterPath});
-  RunFiles files;
-  if (!loadRunFiles(options.folder, files))
-    throw CLI::RuntimeError(1);  // the program's message is out
+  const RunFiles files = loadFolderFiles(options.folder);
 
   TournamentPlan plan;
   plan.shard = options.shard;
@@ -98,10 +98,7 @@ void addTournamentCommand(CLI::App& app) {
   auto options = std::make_shared<TournamentOptions>();
   CLI::App* tournament = app.add_subcommand(
       "tournament", "Play every ordered pair of the roster's entries many times: win rates");
-  tournament->add_option("--folder", options->folder, "the folder of Skills.xml and chara.txt")
-      ->capture_default_str()
-      ->check(fileName())
-      ->type_name("DIR");
+  addFolderOptions(*tournament, options->folder);
   addCountOption(*tournament, "--matches,-m", options->matches, "match count", 1,
                  kMaxMatchesPerPair, "matches per ordered pair")
       ->default_str(std::to_string(kDefaultMatchesPerPair))

@@ -25,7 +25,7 @@ constexpr size_t kSha256HexDigits = 64;
 // The most JSON values a tournament file holds: the top level's, and each
 // record with its members for the most entries, pairs and skills there can
 // be; twice that, for members a later writer may add.
-constexpr uint64_t kTopLevelValues = 9;
+constexpr uint64_t kTopLevelValues = 10;
 constexpr uint64_t kMaxTournamentJsonValues =
     2 * (kTopLevelValues + kMaxTournamentEntries * (1 + std::size(kEntryJsonFields)) +
          kMaxTournamentEntries * (kMaxTournamentEntries - 1) * (1 + std::size(kPairJsonFields)) +
@@ -154,6 +154,9 @@ Tournament parseTournament(std::string_view text, const std::string& displayName
     throw TournamentError(displayName + ": line " + std::to_string(fault.line) + ": " + fault.what);
   }
   const Fields top(*document, "", displayName);
+  // The version that wrote the file, when given, is a string; it changes no
+  // figure, so files of every version are read alike.
+  if (document->contains(kProgramVersionKey)) top.text(kProgramVersionKey);
   Tournament t;
   t.seed = top.count(kSeedKey);
   if (t.seed > kMaxSeed) top.fail(kSeedKey, "is beyond 32 bits");

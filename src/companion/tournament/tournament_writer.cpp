@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "companion/output/program_version.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -41,6 +43,7 @@ std::string tournamentJson(const Tournament& t) {
   const auto member = [&out](const char* key, const Json& value) {
     out += "  " + compact(key) + ": " + compact(value) + ",\n";
   };
+  member(kProgramVersionKey, kProgramVersion);
   member(kSeedKey, t.seed);
   member(kMatchesKey, t.matches);
   member(kCatalogueDigestKey, t.catalogueSha256);
