@@ -1,6 +1,7 @@
 #include "companion/commands/number_options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -157,9 +158,14 @@ CLI::Option* addTurnOption(CLI::App& command, std::optional<int64_t>& turn,
       ->type_name("N");
 }
 
-uint32_t seedOrClock(const std::optional<uint32_t>& given) {
+uint32_t seedOrClock(const std::optional<uint32_t>& given, bool outputTaken) {
   if (given) return *given;
   const uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
-  writeStdout("seed " + std::to_string(seed) + "\n");
+  const std::string line = "seed " + std::to_string(seed) + "\n";
+  if (outputTaken) {
+    std::fputs(line.c_str(), stderr);
+  } else {
+    writeStdout(line);
+  }
   return seed;
 }

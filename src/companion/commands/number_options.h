@@ -57,5 +57,6 @@ CLI::Option* addTurnOption(CLI::App& command, std::optional<int64_t>& turn,
 
 // The seed a --seed option gave, or else the clock's seconds (modulo 2^32),
 // as skill-battle seeds itself; a seed taken from the clock is said on
-// standard output ("seed N").
-uint32_t seedOrClock(const std::optional<uint32_t>& given);
+// standard output ("seed N"), or on standard error when standard output
+// carries a file (--json -).
+uint32_t seedOrClock(const std::optional<uint32_t>& given, bool outputTaken = false);

@@ -1,6 +1,7 @@
 #include "companion/commands/seed_command.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "companion/output/file_options.h"
-#include "companion/logs/log_seed.h"
 #include "companion/commands/number_options.h"
+#include "companion/logs/log_seed.h"
+#include "companion/output/file_options.h"
 #include "companion/output/progress_line.h"
 #include "companion/output/standard_output.h"
 #include "companion/parallel/thread_count.h"
@@ -28,9 +29,14 @@ struct SeedOptions {
 constexpr uint64_t kSeedCount = uint64_t{1} << 32;
 
 void runSeed(const SeedOptions& options) {
-  const MatchLog log = readMatchLog(options.log);
+  // The log's time says when its match was played; standard input has the
+  // time of the file given to it, or of now for a pipe.
+  const bool piped = isStandardStream(options.log);
+  const MatchLog log =
+      piped ? parseMatchLog(readStandardInput(kMaxReadableLogBytes), kStandardInputName)
+            : readMatchLog(options.log);
   struct stat status {};
-  if (::stat(options.log.c_str(), &status) != 0) {
+  if ((piped ? ::fstat(STDIN_FILENO, &status) : ::stat(options.log.c_str(), &status)) != 0) {
     throw std::runtime_error(options.log + ": " + std::strerror(errno));
   }
   const unsigned jobs = jobsOrCores(options.jobs);
@@ -69,7 +75,8 @@ void addSeedCommand(CLI::App& app) {
   auto options = std::make_shared<SeedOptions>();
   CLI::App* seed =
       app.add_subcommand("seed", "Find the seeds whose panels give a battle log's opening grids");
-  seed->add_option("LOG", options->log, "the battle log (as skill-battle writes it)")
+  seed->add_option("LOG", options->log,
+                   "the battle log (as skill-battle writes it; -: standard input)")
       ->required()
       ->check(fileName())
       ->type_name("LOG");
