@@ -1,6 +1,7 @@
 #include "companion/checks/roster_check.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,9 @@
 #include "catalogue/whole_file.h"
 #include "combatants/roster.h"
 #include "companion/checks/catalogue_check.h"
+#include "companion/checks/readable_text.h"
 #include "companion/checks/roster_encoding.h"
+#include "companion/checks/roster_lines.h"
 
 namespace {
 
@@ -52,20 +55,58 @@ class RosterCheck {
     }
     for (const RosterFault& fault : roster_.faults) {
       const std::string where = fault.where.empty() ? "" : fault.where + ": ";
+      // The reader quotes a token's bytes beyond ASCII as \xNN; in a
+      // Shift_JIS roster they are shown as the characters they are (in
+      // another encoding they would show as other characters).
+      const std::string problem = where + fault.problem;
       report_.error(file_, static_cast<uint64_t>(fault.line), static_cast<uint64_t>(fault.column),
-                    where + fault.problem);
+                    encoding.encoding == RosterEncoding::ShiftJis
+                        ? readableMessage(decoder_, problem)
+                        : problem);
     }
     // In another encoding every token is read wrong: the error above says
     // so once, instead of a warning for each.
     if (encoding.encoding == RosterEncoding::ShiftJis) {
       checkLoneLeadBytes();
-      for (size_t e = 0; e < roster_.entries.size(); ++e) checkShortnames(e);
+      for (size_t e = 0; e < roster_.entries.size(); ++e) {
+        checkShortnames(e);
+        checkValues(e);
+      }
     }
     checkEntriesBeyondTheSecond();
   }
 
  private:
-  std::string text(const char* bytes) const { return "\"" + decoder_.decode(bytes) + "\""; }
+  std::string text(const char* bytes) const { return "\"" + readableText(decoder_, bytes) + "\""; }
+
+  // True when the reader found a fault in this field of entry e (from 0),
+  // or in the entry's line: its value says nothing.
+  bool faulty(size_t e, const char* field) const {
+    const std::string entry = "entry " + std::to_string(e + 1);
+    for (const RosterFault& fault : roster_.faults) {
+      if (fault.where == entry || fault.where == entry + ", field " + field) return true;
+    }
+    return false;
+  }
+
+  // A number the reader took but that leaves the character unable to play.
+  void checkValues(size_t e) const {
+    if (e >= roster_.entryPlaces.size()) return;
+    const RosterEntry& entry = roster_.entries[e];
+    const RosterPlace place = roster_.entryPlaces[e];
+    const std::string label = "entry " + std::to_string(e + 1) + ": ";
+    const auto warn = [&](const char* field, int32_t value, const std::string& what) {
+      if (value > 0 || faulty(e, field)) return;
+      report_.warning(
+          file_, static_cast<uint64_t>(place.line), static_cast<uint64_t>(place.column),
+          "roster-value",
+          label + field + " " + std::to_string(value) + " " + what + "; write 1 or more");
+    };
+    warn("hp", entry.hp, "is 0 or below: the character is defeated in turn 1 whatever it does");
+    warn("moves", entry.moves, "gives no action right: the character never uses a skill");
+    warn("sense", entry.sense,
+         "gives no panel rows: only its level 0 skills, which need no panels, can be paid for");
+  }
 
   void checkShortnames(size_t e) const {
     if (e >= roster_.shortnamePlaces.size()) return;
@@ -76,7 +117,7 @@ class RosterCheck {
     if (shift >= 0) {
       const char single[] = {shortnames[shift], '\0'};
       report_.warning(file_, static_cast<uint64_t>(place.line),
-                      static_cast<uint64_t>(place.column + shift),
+                      static_cast<uint64_t>(place.column + shift), "roster-shift",
                       entry + "the single-byte character " + text(single) +
                           " in the shortname string shifts every token after it");
     }
@@ -91,10 +132,10 @@ class RosterCheck {
       }
       if (found) continue;
       if (!report_.listing()) {
-        report_.countUnlisted(Severity::Warning);
+        report_.countUnlisted(Severity::Warning, "roster-skill");
       } else {
         report_.warning(file_, static_cast<uint64_t>(place.line),
-                        static_cast<uint64_t>(place.column) + p,
+                        static_cast<uint64_t>(place.column) + p, "roster-skill",
                         entry + text(token.bytes) + " names no skill");
       }
     }
@@ -116,10 +157,10 @@ class RosterCheck {
     const std::string which = count == static_cast<size_t>(kMinRosterCount) + 1
                                   ? "entry " + first + " is"
                                   : "entries " + first + " to " + std::to_string(count) + " are";
-    report_.warning(file_, static_cast<uint64_t>(place.line), static_cast<uint64_t>(place.column),
-                    which +
-                        " never played by skill-battle, which plays the first two (a "
-                        "tournament plays them all)");
+    report_.note(file_, static_cast<uint64_t>(place.line), static_cast<uint64_t>(place.column),
+                 which +
+                     " never played by skill-battle, which plays the first two (a "
+                     "tournament plays them all)");
   }
 
   const RosterInspection& roster_;
@@ -141,6 +182,11 @@ void checkRoster(const std::string& path, const std::string& file, const Catalog
   RosterInspection roster;
   if (readWholeFile(path, kMaxInputFileBytes, bytes).status == FileReadStatus::Read) {
     inspectRosterText(bytes.data(), bytes.size(), roster);
+    // Faults that come of one line's missing or extra field are that
+    // line's one fault.
+    if (!roster.faults.empty()) {
+      if (std::optional<RosterInspection> lines = inspectRosterLines(bytes)) roster = *lines;
+    }
   } else {
     inspectRoster(path, roster);
   }
