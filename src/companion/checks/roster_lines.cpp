@@ -1,5 +1,6 @@
 #include "companion/checks/roster_lines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -10,32 +11,40 @@ namespace {
 
 constexpr const char* kFieldNames[kEntryFieldCount] = {"hp", "moves", "sense", "shortnames",
                                                        "name"};
+// The field an entry's line needs for its skills to be read.
+constexpr size_t kShortnamesField = 3;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+// A line with fields, and where the ones that matter stand (from 0).
 struct TextLine {
-  int number = 0;              // from 1
-  std::string_view text;       // without its line end
-  std::vector<size_t> starts;  // of its fields, from 0
-  size_t end = 0;              // just past its last field
+  int number = 0;         // from 1
+  std::string_view text;  // without its line end
+  size_t fields = 0;
+  size_t first = 0;   // where its first field starts
+  size_t beyond = 0;  // where the first field beyond kEntryFieldCount starts
+  size_t end = 0;     // just past its last field
 };
 
-std::vector<TextLine> linesOf(std::string_view bytes) {
+// The lines that hold a field, at most most of them.
+std::vector<TextLine> linesOf(std::string_view bytes, size_t most) {
   std::vector<TextLine> lines;
   size_t start = 0;
-  for (int number = 1; start <= bytes.size(); ++number) {
+  for (int number = 1; start <= bytes.size() && lines.size() < most; ++number) {
     const size_t stop = std::min(bytes.find('\n', start), bytes.size());
-    TextLine line{number, bytes.substr(start, stop - start), {}, 0};
+    TextLine line{number, bytes.substr(start, stop - start)};
     for (size_t i = 0; i < line.text.size();) {
       if (isBlank(line.text[i])) {
         ++i;
         continue;
       }
-      line.starts.push_back(i);
+      if (line.fields == 0) line.first = i;
+      if (line.fields == kEntryFieldCount) line.beyond = i;
+      line.fields += 1;
       while (i < line.text.size() && !isBlank(line.text[i])) ++i;
       line.end = i;
     }
-    if (!line.starts.empty()) lines.push_back(line);
+    if (line.fields > 0) lines.push_back(line);
     start = stop + 1;
   }
   return lines;
@@ -44,10 +53,8 @@ std::vector<TextLine> linesOf(std::string_view bytes) {
 std::string missingFields(size_t fields) {
   std::string names;
   for (size_t f = fields; f < kEntryFieldCount; ++f) {
-    names += std::string(names.empty()               ? ""
-                         : f + 1 == kEntryFieldCount ? " and "
-                                                     : ", ") +
-             kFieldNames[f];
+    const char* separator = names.empty() ? "" : f + 1 == kEntryFieldCount ? " and " : ", ";
+    names += std::string(separator) + kFieldNames[f];
   }
   return names;
 }
@@ -70,11 +77,10 @@ std::string lineProblem(size_t fields) {
 void inspectLine(const TextLine& line, size_t k, RosterInspection& whole) {
   std::string text = "1\n" + std::string(line.text);
   // A field the line lacks is read as 0 and left out afterwards.
-  for (size_t f = line.starts.size(); f < kEntryFieldCount; ++f) text += " 0";
+  for (size_t f = line.fields; f < kEntryFieldCount; ++f) text += " 0";
   RosterInspection own;
   inspectRosterText(text.data(), text.size(), own);
   const std::string label = "entry " + std::to_string(k);
-  const size_t fields = line.starts.size();
   for (RosterFault fault : own.faults) {
     if (fault.where == "count" || fault.line != 2) continue;
     if (static_cast<size_t>(fault.column) > line.end) continue;  // a field added above
@@ -82,17 +88,16 @@ void inspectLine(const TextLine& line, size_t k, RosterInspection& whole) {
     fault.where = label + fault.where.substr(std::strlen("entry 1"));
     whole.faults.push_back(fault);
   }
-  if (fields != kEntryFieldCount) {
-    const size_t column =
-        fields < kEntryFieldCount ? line.end + 1 : line.starts[kEntryFieldCount] + 1;
+  if (line.fields != kEntryFieldCount) {
+    const size_t column = line.fields < kEntryFieldCount ? line.end + 1 : line.beyond + 1;
     whole.faults.push_back(
-        RosterFault{line.number, static_cast<int>(column), label, lineProblem(fields)});
+        RosterFault{line.number, static_cast<int>(column), label, lineProblem(line.fields)});
   }
   RosterEntry entry = own.entries.empty() ? RosterEntry{} : own.entries.front();
-  if (fields < 4) entry.shortnames[0] = '\0';
-  if (fields < kEntryFieldCount) entry.name[0] = '\0';
+  if (line.fields <= kShortnamesField) entry.shortnames[0] = '\0';
+  if (line.fields < kEntryFieldCount) entry.name[0] = '\0';
   whole.entries.push_back(entry);
-  const RosterPlace place{line.number, static_cast<int>(line.starts.front()) + 1};
+  const RosterPlace place{line.number, static_cast<int>(line.first) + 1};
   whole.entryPlaces.push_back(place);
   whole.shortnamePlaces.push_back(
       own.shortnamePlaces.empty() ? place
@@ -101,28 +106,28 @@ void inspectLine(const TextLine& line, size_t k, RosterInspection& whole) {
 
 }  // namespace
 
-std::optional<RosterInspection> inspectRosterLines(std::string_view bytes) {
-  const std::vector<TextLine> lines = linesOf(bytes);
-  if (lines.empty() || lines.front().starts.size() != 1) return std::nullopt;
+std::optional<RosterInspection> inspectRosterLines(std::string_view bytes,
+                                                   const RosterInspection& stream) {
+  // The count's line, the entries' ones, and one more to tell a count beyond
+  // the bound.
+  const std::vector<TextLine> lines = linesOf(bytes, kMaxLineLayoutEntries + 2);
+  if (lines.empty() || lines.front().fields != 1) return std::nullopt;
   const TextLine& first = lines.front();
-  const std::string_view countText =
-      first.text.substr(first.starts.front(), first.end - first.starts.front());
+  const std::string_view countText = first.text.substr(first.first, first.end - first.first);
   size_t count = 0;
   const auto [stop, error] =
       std::from_chars(countText.data(), countText.data() + countText.size(), count);
   if (error != std::errc() || stop != countText.data() + countText.size() || count == 0 ||
-      count >= lines.size()) {
+      count > kMaxLineLayoutEntries || count >= lines.size()) {
     return std::nullopt;
   }
   bool misplaced = false;
-  for (size_t k = 1; k <= count; ++k)
-    misplaced = misplaced || lines[k].starts.size() != kEntryFieldCount;
+  for (size_t k = 1; k <= count; ++k) misplaced = misplaced || lines[k].fields != kEntryFieldCount;
   if (!misplaced) return std::nullopt;
 
   RosterInspection whole;
-  // The count's own faults (below two) are the file's as the reader finds them.
-  RosterInspection stream;
-  inspectRosterText(bytes.data(), bytes.size(), stream);
+  // The count's own faults (below two) are the file's as the reader finds
+  // them.
   for (const RosterFault& fault : stream.faults) {
     if (fault.where == "count") whole.faults.push_back(fault);
   }
