@@ -4,7 +4,11 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libxerces-c-dev libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev valgrind libc-bin
-          libcli11-dev nlohmann-json3-dev libpng-dev chromium parallel nettle-dev)
+          libcli11-dev nlohmann-json3-dev libpng-dev chromium parallel nettle-dev
+          help2man util-linux
+          # GNU parallel's recipe over ssh: the test runs its own sshd, and
+          # parallel copies files with rsync, which it does not pull in.
+          openssh-server openssh-client rsync)
 
 missing=()
 for p in "${packages[@]}"; do

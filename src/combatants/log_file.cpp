@@ -186,6 +186,17 @@ bool LogFile::create(const std::string& path) {
 
   mode_t mode = kNewFileMode & ~currentUmask();
   struct stat status;
+  // A link the system resolves itself (/dev/stdout to /proc/self/fd/1 to
+  // "pipe:[N]") names no file that can be reached by its text: when the
+  // chain's end is not there but the path is, and it is no regular file,
+  // it is written in place through the path.
+  struct stat resolved;
+  if (lstat(target.c_str(), &status) != 0 && errno == ENOENT &&
+      stat(path.c_str(), &resolved) == 0 && !S_ISREG(resolved.st_mode) &&
+      !S_ISDIR(resolved.st_mode)) {
+    descriptor_ = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return descriptor_ >= 0;
+  }
   if (stat(target.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
       errno = EISDIR;

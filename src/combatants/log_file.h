@@ -12,7 +12,9 @@
 // a link is followed only when it belongs to the process's user or to the
 // folder's owner; any other is refused with EACCES, at every link of a
 // chain. A device or FIFO at the destination (/dev/null, a pipe) is written
-// in place: there is nothing to replace.
+// in place: there is nothing to replace. So is a path that the system
+// resolves to one through a link whose text names no file (/dev/stdout
+// into a pipe, whose last link reads "pipe:[N]").
 //
 // While a temporary file exists, every signal whose default action ends the
 // process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, the real-time ones,

@@ -85,42 +85,43 @@ const CheckCase kWarningCases[] = {
      {"<skill><shortname>火</shortname><sped>10</sped><colour>red</colour></skill>", kWater},
      kRoster,
      {"Skills.xml:3:38: warning: 'sped' is no field of a skill and is ignored; did you mean "
-      "'speed'?",
-      "Skills.xml:3:55: warning: 'colour' is no field of a skill and is ignored",
+      "'speed'? [unknown-field]",
+      "Skills.xml:3:55: warning: 'colour' is no field of a skill and is ignored [unknown-field]",
       "0 errors, 2 warnings"}},
     {"Attribute",
      {"<skill id=\"1\"><shortname>火</shortname></skill>", kWater},
      kRoster,
-     {"Skills.xml:3:15: warning: attribute 'id' is ignored (the reader reads no attributes)",
+     {"Skills.xml:3:15: warning: attribute 'id' is ignored (the reader reads no attributes) "
+      "[unknown-field]",
       "0 errors, 1 warning"}},
     {"CostTokenThatIsNoElement",
      {"<skill><level>1</level><shortname>火</shortname><cost>炎</cost></skill>", kWater},
      kRoster,
      {"Skills.xml:3:54: warning: skill 1 \"火\": cost \"炎\": \"炎\" is no element (the elements: "
-      "剣 火 水 地 風 白)",
+      "剣 火 水 地 風 白) [cost]",
       "0 errors, 1 warning"}},
     {"CostCountsNotTheLevel",
      {"<skill><level>1</level><shortname>火</shortname><cost>火水</cost></skill>",
       "<skill><level>2</level><shortname>水</shortname><cost>火</cost><cost>火水地</cost></skill>"},
      kRoster,
      {"Skills.xml:3:54: warning: skill 1 \"火\": cost \"火水\" names 2 panels, but a level 1 skill "
-      "pays one",
+      "pays one [cost]",
       "Skills.xml:4:54: warning: skill 2 \"水\": cost \"火\" names 1 panel, but a level 2 skill "
-      "pays two",
+      "pays two [cost]",
       "Skills.xml:4:68: warning: skill 2 \"水\": cost \"火水地\" names 3 panels, but a level 2 "
-      "skill pays two",
+      "skill pays two [cost]",
       "0 errors, 3 warnings"}},
     {"LevelWithoutCost",
      {"<skill><level>2</level><shortname>火</shortname></skill>", kWater},
      kRoster,
      {"Skills.xml:3:15: warning: skill 1 \"火\": a level 2 skill without a cost is paid with 剣 "
-      "panels",
+      "panels [cost]",
       "0 errors, 1 warning"}},
     {"LevelZeroWithCost",
      {"<skill><shortname>火</shortname><cost>火</cost></skill>", kWater},
      kRoster,
      {"Skills.xml:3:38: warning: skill 1 \"火\": cost \"火\" is never paid: a level 0 skill needs "
-      "no panels",
+      "no panels [cost]",
       "0 errors, 1 warning"}},
     {"SpeedThatIsNoLevel",
      {"<skill><shortname>火</shortname><speed>7</speed></skill>",
@@ -128,37 +129,38 @@ const CheckCase kWarningCases[] = {
       "<skill><shortname>地</shortname><speed>-45</speed></skill>"},
      kRoster,
      {"Skills.xml:3:39: warning: skill 1 \"火\": speed 7 is no speed level (60 down to -40 in "
-      "steps of 5): the skill never takes effect",
+      "steps of 5): the skill never takes effect [speed]",
       "Skills.xml:4:39: warning: skill 2 \"水\": speed 65 is no speed level (60 down to -40 in "
-      "steps of 5): the skill never takes effect",
+      "steps of 5): the skill never takes effect [speed]",
       "Skills.xml:5:39: warning: skill 3 \"地\": speed -45 is no speed level (60 down to -40 in "
-      "steps of 5): the skill never takes effect",
+      "steps of 5): the skill never takes effect [speed]",
       "0 errors, 3 warnings"}},
     {"MaxuseZeroOrLess",
      {"<skill><shortname>火</shortname><maxuse>0</maxuse></skill>",
       "<skill><shortname>水</shortname><maxuse>-1</maxuse></skill>"},
      kRoster,
-     {"Skills.xml:3:40: warning: skill 1 \"火\": maxuse 0: the skill can never be used",
-      "Skills.xml:4:40: warning: skill 2 \"水\": maxuse -1: the skill can never be used",
+     {"Skills.xml:3:40: warning: skill 1 \"火\": maxuse 0: the skill can never be used [maxuse]",
+      "Skills.xml:4:40: warning: skill 2 \"水\": maxuse -1: the skill can never be used [maxuse]",
       "0 errors, 2 warnings"}},
     {"BuffAndDebuffTokensThatAreNoKeys",
      {"<skill><shortname>火</shortname><buff>早火</buff><debuff>惑早</debuff></skill>", kWater},
      kRoster,
      {"Skills.xml:3:38: warning: skill 1 \"火\": buff \"早火\": \"火\" is no buff key (the keys: "
-      "早 快 鏡 噂)",
+      "早 快 鏡 噂) [key]",
       "Skills.xml:3:55: warning: skill 1 \"火\": debuff \"惑早\": \"早\" is no debuff key (the "
-      "keys: 惑 解 撹 毒)",
+      "keys: 惑 解 撹 毒) [key]",
       "0 errors, 2 warnings"}},
     {"SpecialThatIsNoKeyword",
      {"<skill><shortname>火</shortname><special>雷</special></skill>", kWater},
      kRoster,
      {"Skills.xml:3:41: warning: skill 1 \"火\": special \"雷\" is no keyword (the keywords: 雨 "
-      "増幅 デス 連鎖 噴火 帰化 陥穽 税): it does nothing",
+      "増幅 デス 連鎖 噴火 帰化 陥穽 税): it does nothing [special]",
       "0 errors, 1 warning"}},
     {"OptionsWithoutSpecial",
      {"<skill><shortname>火</shortname><special></special><option>3</option></skill>", kWater},
      kRoster,
-     {"Skills.xml:3:59: warning: skill 1 \"火\": option values without a special are never read",
+     {"Skills.xml:3:59: warning: skill 1 \"火\": option values without a special are never read "
+      "[special]",
       "0 errors, 1 warning"}},
     {"OptionElementTheSpecialDoesNotUse",
      {"<skill><shortname>火</shortname><special>デス</special><option_element>火</option_element></"
@@ -166,9 +168,9 @@ const CheckCase kWarningCases[] = {
       "<skill><shortname>水</shortname><option_element>水</option_element></skill>"},
      kRoster,
      {"Skills.xml:3:69: warning: skill 1 \"火\": option_element \"火\" is not used by special "
-      "\"デス\" (only 雨 増幅 帰化 税 use it)",
+      "\"デス\" (only 雨 増幅 帰化 税 use it) [option-element]",
       "Skills.xml:4:48: warning: skill 2 \"水\": option_element \"水\" is not used by a skill "
-      "without a special (only 雨 増幅 帰化 税 use it)",
+      "without a special (only 雨 増幅 帰化 税 use it) [option-element]",
       "0 errors, 2 warnings"}},
     {"OptionElementThatIsNoElement",
      {"<skill><shortname>火</shortname><special>雨</special><option_element>火炎</option_element></"
@@ -177,20 +179,21 @@ const CheckCase kWarningCases[] = {
       "option_element></skill>"},
      kRoster,
      {"Skills.xml:3:68: warning: skill 1 \"火\": option_element \"火炎\": \"炎\" is no element "
-      "(the elements: 剣 火 水 地 風 白)",
+      "(the elements: 剣 火 水 地 風 白) [option-element]",
       "Skills.xml:4:69: warning: skill 2 \"水\": option_element \"火水\" is not one element name "
-      "(剣 火 水 地 風 白): 帰化 compares it whole, so it never matches",
+      "(剣 火 水 地 風 白): 帰化 compares it whole, so it never matches [option-element]",
       "0 errors, 2 warnings"}},
     {"GetskillNamingNoSkill",
      {"<skill><shortname>火</shortname><getskill>水竜</getskill></skill>", kWater},
      kRoster,
-     {"Skills.xml:3:42: warning: skill 1 \"火\": getskill \"水竜\": \"竜\" names no skill",
+     {"Skills.xml:3:42: warning: skill 1 \"火\": getskill \"水竜\": \"竜\" names no skill "
+      "[getskill]",
       "0 errors, 1 warning"}},
     {"TwoSkillsWithOneShortname",
      {kFire, kWater, "<skill><shortname>火</shortname></skill>"},
      kRoster,
      {"Skills.xml:5:19: warning: skill 3 \"火\": shortname \"火\" is also skill 1's: a roster "
-      "token gives both skills, getskill only the first",
+      "token gives both skills, getskill only the first [shortname]",
       "0 errors, 1 warning"}},
     {"MaintainedWithNothingThatWorks",
      {"<skill><shortname>火</shortname><keep>1</keep></skill>",
@@ -199,16 +202,17 @@ const CheckCase kWarningCases[] = {
       "<skill><shortname>風</shortname><keep>1</keep><special>陥穽</special></skill>"},
      kRoster,
      {"Skills.xml:3:38: warning: skill 1 \"火\": maintained (keep 1), but nothing of it works "
-      "while maintained (protection, prevent, 陥穽 税): it only costs an action right each turn",
+      "while maintained (protection, prevent, 陥穽 税): it only costs an action right each turn "
+      "[keep]",
       "0 errors, 1 warning"}},
     {"PreventOutsideAPercent",
      {"<skill><shortname>火</shortname><prevent>101</prevent></skill>",
       "<skill><shortname>水</shortname><prevent>-1</prevent></skill>"},
      kRoster,
      {"Skills.xml:3:41: warning: skill 1 \"火\": prevent 101 is outside 0 to 100 (the percent of "
-      "damage let through while maintained)",
+      "damage let through while maintained) [prevent]",
       "Skills.xml:4:41: warning: skill 2 \"水\": prevent -1 is outside 0 to 100 (the percent of "
-      "damage let through while maintained)",
+      "damage let through while maintained) [prevent]",
       "0 errors, 2 warnings"}},
     {"BreflectNeitherZeroNorOne",
      {"<skill><shortname>火</shortname><breflect>2</breflect></skill>",
@@ -216,19 +220,20 @@ const CheckCase kWarningCases[] = {
       "<skill><shortname>地</shortname><breflect>0</breflect></skill>"},
      kRoster,
      {"Skills.xml:3:42: warning: skill 1 \"火\": breflect \"2\" is neither 0 nor 1; it is read as "
-      "0",
+      "0 [breflect]",
       "Skills.xml:4:42: warning: skill 2 \"水\": breflect \"yes\" is neither 0 nor 1; it is read "
-      "as 0",
+      "as 0 [breflect]",
       "0 errors, 2 warnings"}},
     {"RosterTokenNamingNoSkill",
      {kFire, kWater},
      "2\n40 1 2 火竜水 one\n40 1 2 水 two\n",
-     {"chara.txt:2:10: warning: entry 1: \"竜\" names no skill", "0 errors, 1 warning"}},
+     {"chara.txt:2:10: warning: entry 1: \"竜\" names no skill [roster-skill]",
+      "0 errors, 1 warning"}},
     {"SingleByteCharacterInAShortnameString",
      {kFire, kWater},
      "2\n40 1 2 火a水 one\n40 1 2 水 two\n",
      {"chara.txt:2:10: warning: entry 1: the single-byte character \"a\" in the shortname string "
-      "shifts every token after it",
+      "shifts every token after it [roster-shift]",
       "0 errors, 1 warning"}},
     {"TwoSingleByteCharactersMakeOneToken",
      {kFire, "<skill><shortname>ab</shortname></skill>"},
@@ -237,15 +242,58 @@ const CheckCase kWarningCases[] = {
     {"EntriesBeyondTheSecond",
      {kFire, kWater},
      "4\n40 1 2 火 one\n40 1 2 水 two\n 40 1 2 火 three\n40 1 2 火 four\n",
-     {"chara.txt:4:2: warning: entries 3 to 4 are never played by skill-battle, which plays the "
+     {"chara.txt:4:2: note: entries 3 to 4 are never played by skill-battle, which plays the "
       "first two (a tournament plays them all)",
-      "0 errors, 1 warning"}},
+      "0 errors, 0 warnings, 1 note"}},
     {"OneEntryBeyondTheSecond",
      {kFire, kWater},
      "3\n40 1 2 火 one\n40 1 2 水 two\n40 1 2 火 three\n",
-     {"chara.txt:4:1: warning: entry 3 is never played by skill-battle, which plays the first two "
+     {"chara.txt:4:1: note: entry 3 is never played by skill-battle, which plays the first two "
       "(a tournament plays them all)",
-      "0 errors, 1 warning"}},
+      "0 errors, 0 warnings, 1 note"}},
+    // Numbers as skill-battle reads them: atoi's leading ASCII digits.
+    {"NumberTextsReadOtherwiseThanTheyLook",
+     {"<skill><shortname>火</shortname><damage>１４</damage><cure>fourteen</cure>"
+      "<maxuse>2回</maxuse><limited>+3</limited></skill>",
+      "<skill><shortname>水</shortname><cure>－３</cure><special>デス</special>"
+      "<option>５０</option><option>x</option><option>-7</option></skill>"},
+     kRoster,
+     {"Skills.xml:3:40: warning: skill 1 \"火\": damage \"１４\" is written in full-width digits, "
+      "which read as 0: write 14 [number]",
+      "Skills.xml:3:57: warning: skill 1 \"火\": cure \"fourteen\" is no number and reads as 0: "
+      "write it in digits (0-9) [number]",
+      "Skills.xml:3:80: warning: skill 1 \"火\": maxuse \"2回\" reads as 2: only its leading "
+      "digits count [number]",
+      "Skills.xml:4:38: warning: skill 2 \"水\": cure \"－３\" is written in full-width digits, "
+      "which read as 0: write -3 [number]",
+      "Skills.xml:4:76: warning: skill 2 \"水\": option 1 \"５０\" is written in full-width "
+      "digits, which read as 0: write 50 [number]",
+      "Skills.xml:4:95: warning: skill 2 \"水\": option 2 \"x\" is no number and reads as 0: "
+      "write it in digits (0-9) [number]",
+      "0 errors, 6 warnings"}},
+    {"LevelThatIsNoLevel",
+     {"<skill><shortname>火</shortname><level>3</level></skill>",
+      "<skill><shortname>水</shortname><level>-1</level></skill>"},
+     kRoster,
+     {"Skills.xml:3:39: warning: skill 1 \"火\": level 3 is no level (0, 1 or 2): the skill is "
+      "never paid for, so never chosen [level]",
+      "Skills.xml:4:39: warning: skill 2 \"水\": level -1 is no level (0, 1 or 2): the skill is "
+      "never paid for, so never chosen [level]",
+      "0 errors, 2 warnings"}},
+    // A value the reader took that leaves a character unable to play; a
+    // field it refused (sense "x") has its error and no warning.
+    {"RosterValuesThatPlayNothing",
+     {kFire, kWater},
+     "2\n0 0 0 火 one\n-5 1 x 水 two\n",
+     {"chara.txt:2:1: warning: entry 1: hp 0 is 0 or below: the character is defeated in turn 1 "
+      "whatever it does; write 1 or more [roster-value]",
+      "chara.txt:2:1: warning: entry 1: moves 0 gives no action right: the character never uses "
+      "a skill; write 1 or more [roster-value]",
+      "chara.txt:2:1: warning: entry 1: sense 0 gives no panel rows: only its level 0 skills, "
+      "which need no panels, can be paid for; write 1 or more [roster-value]",
+      "chara.txt:3:1: warning: entry 2: hp -5 is 0 or below: the character is defeated in turn 1 "
+      "whatever it does; write 1 or more [roster-value]",
+      "chara.txt:3:6: error: entry 2, field sense: \"x\" is not a number", "1 error, 4 warnings"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Warnings, CheckLines, ::testing::ValuesIn(kWarningCases), caseName);
@@ -315,10 +363,67 @@ const CheckCase kFaultCases[] = {
      "1\n40 1 x 火竜 one\n40 1 2 水 two\n",
      {"chara.txt:1:1: error: count: 1 is below 2, a match needs two characters",
       "chara.txt:2:6: error: entry 1, field sense: \"x\" is not a number",
-      "chara.txt:2:10: warning: entry 1: \"竜\" names no skill", "2 errors, 1 warning"}},
+      "chara.txt:2:10: warning: entry 1: \"竜\" names no skill [roster-skill]",
+      "2 errors, 1 warning"}},
+    // One entry's line without its name: the reader takes the next line's
+    // hp for it and every later entry one field on, with faults of their
+    // own; read a line an entry, the file has one fault.
+    {"AMissingNameIsOneFaultOfItsLine",
+     {kFire, kWater},
+     "4\n40 1 2 火水\n40 1 2 水 two\n40 1 2 火 three\n40 1 2 水 four\n",
+     {"chara.txt:2:12: error: entry 1: its line holds 4 fields where an entry has 5 (hp moves "
+      "sense shortnames name): the name is missing, and skill-battle would read every field "
+      "after it one place on",
+      "chara.txt:4:1: note: entries 3 to 4 are never played by skill-battle, which plays the first "
+      "two (a tournament plays them all)",
+      "1 error, 0 warnings, 1 note"}},
+    {"FieldsMissingOrTooManyAndTheLinesOtherFaults",
+     {kFire, kWater},
+     "3\n40 1 2\n40 x 2 水\n40 1 2 火 the third\n",
+     {"chara.txt:2:7: error: entry 1: its line holds 3 fields where an entry has 5 (hp moves "
+      "sense shortnames name): the shortnames and name are missing, and skill-battle would read "
+      "every field after it one place on",
+      "chara.txt:3:4: error: entry 2, field moves: \"x\" is not a number",
+      "chara.txt:3:10: error: entry 2: its line holds 4 fields where an entry has 5 (hp moves "
+      "sense shortnames name): the name is missing, and skill-battle would read every field "
+      "after it one place on",
+      "chara.txt:4:1: note: entry 3 is never played by skill-battle, which plays the first two (a "
+      "tournament plays them all)",
+      "chara.txt:4:15: error: entry 3: its line holds 6 fields where an entry has 5 (hp moves "
+      "sense shortnames name): skill-battle would read the fields beyond the name as the next "
+      "entry's (a name or a shortname string holds no blanks)",
+      "4 errors, 0 warnings, 1 note"}},
+    // Entries written across lines are no fault of the layout: the reader's
+    // faults are reported as they are.
+    {"EntriesAcrossLinesKeepTheReadersFaults",
+     {kFire, kWater},
+     "2 40 1 2 火 one 40 1 x 水\n",
+     {"chara.txt:1:22: error: entry 2, field sense: \"x\" is not a number",
+      "chara.txt:1:26: error: entry 2, field name: missing, the file ends after 1 complete "
+      "entries of the 2 the count says",
+      "2 errors, 0 warnings"}},
+    // Quoted Shift_JIS is shown as its characters; a pair that is no
+    // character as its bytes.
+    {"QuotedTokensDecoded",
+     {kFire, kWater},
+     "2\n防御 1 2 火 one\n40 1 2 水 two\n",
+     {"chara.txt:2:1: error: entry 1, field hp: \"防御\" is not a number", "1 error, 0 warnings"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, CheckLines, ::testing::ValuesIn(kFaultCases), caseName);
+
+// In a Shift_JIS roster a quoted token is shown as its characters and only
+// the bytes that make none as \xNN (85 40 is no character of the table).
+TEST(Check, QuotesShiftJisAsItsCharactersAndOnlyTheRestAsBytes) {
+  TempDir folder;
+  writeFile(folder.file("Skills.xml"), catalogueOf({kFire, kWater}));
+  writeFile(folder.file("chara.txt"),
+            sjis("2\n40 1 2 火 one\n40 1 防") + "\x85\x40" + sjis(" 水 two\n"));
+  EXPECT_EQ(checkLines(folder),
+            (std::vector<std::string>{
+                "chara.txt:3:6: error: entry 2, field sense: \"防\\x85\\x40\" is not a number",
+                "1 error, 0 warnings"}));
+}
 
 // The bytes converted by iconv, as a user converts a file.
 std::string iconvConverted(const std::string& bytes, const std::string& from,
@@ -364,7 +469,7 @@ const std::string kLoneLeadError =
     "byte is missing (is the file cut inside a character?): complete the character or remove the "
     "byte";
 const std::string kUnplayedEntries =
-    "chara.txt:4:1: warning: entries 3 to 4 are never played by skill-battle, which plays the "
+    "chara.txt:4:1: note: entries 3 to 4 are never played by skill-battle, which plays the "
     "first two (a tournament plays them all)";
 
 struct EncodingCase {
@@ -396,11 +501,11 @@ TEST_P(CheckRosterEncoding, ReportsARosterThatIsNotShiftJis) {
 const std::string kShiftJisAlsoUtf8 = sjis("2\n40 1 2 繽喉 one\n40 1 2 繽喉 two\n");
 
 const EncodingCase kEncodingCases[] = {
-    {"ShippedRoster", {}, shippedRoster, {kUnplayedEntries, "0 errors, 1 warning"}},
+    {"ShippedRoster", {}, shippedRoster, {kUnplayedEntries, "0 errors, 0 warnings, 1 note"}},
     {"ShippedRosterInUtf8",
      {},
      shippedRosterInUtf8,
-     {"chara.txt:2:9: " + kUtf8Error, kUnplayedEntries, "1 error, 1 warning"}},
+     {"chara.txt:2:9: " + kUtf8Error, kUnplayedEntries, "1 error, 0 warnings, 1 note"}},
     {"ShippedRosterInUtf8WithAByteOrderMark",
      {},
      [] { return kByteOrderMark + shippedRosterInUtf8(); },
@@ -431,7 +536,8 @@ const EncodingCase kEncodingCases[] = {
        const std::string whole = shippedRoster();
        return whole.substr(0, whole.size() - 3);
      },
-     {kUnplayedEntries, "chara.txt:5:36: error: byte 0x83" + kLoneLeadError, "1 error, 1 warning"}},
+     {kUnplayedEntries, "chara.txt:5:36: error: byte 0x83" + kLoneLeadError,
+      "1 error, 0 warnings, 1 note"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Encodings, CheckRosterEncoding, ::testing::ValuesIn(kEncodingCases),
@@ -563,7 +669,10 @@ TEST(Check, ReportsAHundredAndFirstSkillOnce) {
   EXPECT_EQ(checkFolder(folder.path().string()).errors(), 1u);
 }
 
-TEST(Check, ExitsWithOneOnErrorsAndWithStrictOnWarnings) {
+// Errors always give status 1; with --strict warnings do too, unless their
+// kind is allowed; notes never do (the roster of a tournament has more
+// than two entries).
+TEST(Check, ExitsWithOneOnErrorsAndWithStrictOnWarningsOfKindsNotAllowed) {
   TempDir folder;
   writeFile(folder.file("Skills.xml"), catalogueOf({kFire, kWater}));
   writeFile(folder.file("chara.txt"), sjis(kRoster));
@@ -572,17 +681,42 @@ TEST(Check, ExitsWithOneOnErrorsAndWithStrictOnWarnings) {
   EXPECT_EQ(clean.out, "0 errors, 0 warnings\n");
   EXPECT_EQ(clean.err, "");
 
+  const std::string note =
+      "chara.txt:4:1: note: entry 3 is never played by skill-battle, which plays the first two "
+      "(a tournament plays them all)\n";
   writeFile(folder.file("chara.txt"), sjis("3" + kRoster.substr(1) + "40 1 2 火 three\n"));
-  const std::string warning =
-      "chara.txt:4:1: warning: entry 3 is never played by skill-battle, which plays the first two "
-      "(a tournament plays them all)\n0 errors, 1 warning\n";
-  const ProgramRun lenient = runIn(folder, BATTLE_LAB_PROGRAM, "check");
-  EXPECT_EQ(lenient.status, 0);
-  EXPECT_EQ(lenient.out, warning);
-  const ProgramRun strict = runIn(folder, BATTLE_LAB_PROGRAM, "check --strict");
-  EXPECT_EQ(strict.status, 1);
-  EXPECT_EQ(strict.out, warning);
-  EXPECT_EQ(strict.err, "");
+  for (const char* options : {"", "--strict"}) {
+    const ProgramRun run = runIn(folder, BATTLE_LAB_PROGRAM, std::string("check ") + options);
+    EXPECT_EQ(run.status, 0) << options;
+    EXPECT_EQ(run.out, note + "0 errors, 0 warnings, 1 note\n");
+  }
+
+  writeFile(folder.file("chara.txt"), sjis("3" + kRoster.substr(1) + "40 1 2 竜 three\n"));
+  const std::string warned = note +
+                             "chara.txt:4:8: warning: entry 3: \"竜\" names no skill "
+                             "[roster-skill]\n0 errors, 1 warning, 1 note\n";
+  const std::pair<const char*, int> runs[] = {
+      {"check", 0},
+      {"check --strict", 1},
+      {"check --strict --allow roster-skill", 0},
+      {"check --strict --allow speed,roster-skill", 0},
+      {"check --strict --allow speed --allow roster-skill", 0},
+      {"check --strict --allow speed", 1},
+  };
+  for (const auto& [arguments, status] : runs) {
+    const ProgramRun run = runIn(folder, BATTLE_LAB_PROGRAM, arguments);
+    EXPECT_EQ(run.status, status) << arguments;
+    EXPECT_EQ(run.out, warned) << arguments;
+    EXPECT_EQ(run.err, "") << arguments;
+  }
+  const ProgramRun unknown = runIn(folder, BATTLE_LAB_PROGRAM, "check --strict --allow spede");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err.rfind("battle-lab: --allow: 'spede' is no kind of warning (the kinds: "
+                              "unknown-field, number, ",
+                              0),
+            0u)
+      << unknown.err;
+  EXPECT_EQ(runIn(folder, BATTLE_LAB_PROGRAM, "check --allow speed").status, 1);
 
   // Files in another folder are named with it.
   TempDir elsewhere;
@@ -592,7 +726,7 @@ TEST(Check, ExitsWithOneOnErrorsAndWithStrictOnWarnings) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(linesOf(missing.out).front(),
             folder.file("Skills.xml") + ": error: cannot open: No such file or directory");
-  EXPECT_EQ(linesOf(missing.out).back(), "1 error, 1 warning");
+  EXPECT_EQ(linesOf(missing.out).back(), "1 error, 0 warnings, 1 note");
 }
 
 // A file of countless problems prints a bounded report that still counts
@@ -609,7 +743,8 @@ TEST(Check, ListsTheFirstThousandProblemsAndCountsThemAll) {
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string> lines = linesOf(run.out);
   ASSERT_EQ(lines.size(), kMaxListedProblems + 2);
-  EXPECT_EQ(lines[0], "Skills.xml:3:36: warning: 'x' is no field of a skill and is ignored");
+  EXPECT_EQ(lines[0],
+            "Skills.xml:3:36: warning: 'x' is no field of a skill and is ignored [unknown-field]");
   EXPECT_EQ(lines[kMaxListedProblems], "(500 more not listed)");
   EXPECT_EQ(lines.back(), "0 errors, " + std::to_string(problems) + " warnings");
 }

@@ -120,7 +120,9 @@ TEST(TournamentCommand, ShardsMergeIntoTheBytesOfTheWholeRun) {
   EXPECT_EQ(merged.out, runLab(common, folder.path()).out);
 }
 
-TEST(TournamentCommand, BadInputFilesGiveTheProgramsMessages) {
+// The program's messages, with each file named by the path given (the
+// folder first), and a roster that is not there said as such.
+TEST(TournamentCommand, BadInputFilesGiveTheProgramsMessagesWithTheirPaths) {
   struct Case {
     const char* what;
     const char* catalogue;  // nullptr: no file
@@ -130,8 +132,8 @@ TEST(TournamentCommand, BadInputFilesGiveTheProgramsMessages) {
   };
   const std::string examples = EXAMPLES_DIR;
   const Case cases[] = {
-      {"NoRoster", "<s><skill><shortname>ab</shortname></skill></s>", nullptr, "File not found.\n",
-       ""},
+      {"NoRoster", "<s><skill><shortname>ab</shortname></skill></s>", nullptr, "",
+       "chara.txt: cannot open: No such file or directory"},
       {"NoCatalogue", nullptr, "2\n1 1 1 ab a\n1 1 1 ab b\n", "", "Skills.xml: cannot open: "},
       {"MalformedRoster", "<s><skill><shortname>ab</shortname></skill></s>", "x\n", "",
        "chara.txt: line 1"},
@@ -146,8 +148,8 @@ TEST(TournamentCommand, BadInputFilesGiveTheProgramsMessages) {
                elsewhere.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.empty() ? std::string::npos : run.err.size() - 1);
+    EXPECT_EQ(run.err.rfind(folder.file(c.errStart), 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);
   }
 }
 
@@ -204,9 +206,9 @@ TEST(TournamentCommand, FaultyUsesEndWithOneLine) {
       {"merge a.json b.json", "b.json: a shard of another tournament than a.json (seed differ)"},
       {"merge whole.json", "whole.json: not a shard (it has no \"shard\" field)"},
       {"merge missing.json", "missing.json: cannot open the file"},
-      {"merge deep.json b.json", "deep.json: line 6: arrays and objects nested more than 64 deep"},
+      {"merge deep.json b.json", "deep.json: line 7: arrays and objects nested more than 64 deep"},
       {"report deep.json --html deep.html",
-       "deep.json: line 6: arrays and objects nested more than 64 deep"},
+       "deep.json: line 7: arrays and objects nested more than 64 deep"},
       {"merge claim.json", "claim.json: entries[0]: wins are not the sum of its pairs' wins"},
       {"report claim.json --html claim.html",
        "claim.json: entries[0]: wins are not the sum of its pairs' wins"},

@@ -1,7 +1,27 @@
 #include "companion/checks/catalogue_marks.h"
 
 #include "catalogue/text.h"
+#include "companion/checks/readable_text.h"
 #include "companion/text/field_suggestion.h"
+#include "companion/text/text_excerpt.h"
+
+namespace {
+
+// The mark of a number text: seen only when it is read otherwise than it
+// looks.
+NumberMark numberMark(const char* text, const Place& place) {
+  NumberMark mark;
+  mark.judgement = judgeNumberText(text);
+  if (mark.judgement.fault == NumberTextFault::None) return mark;
+  mark.seen = true;
+  mark.place = place;
+  const std::string_view whole(text);
+  mark.text = std::string(whole.substr(0, kMaxExcerptBytes));
+  if (whole.size() > kMaxExcerptBytes) mark.text += "...";
+  return mark;
+}
+
+}  // namespace
 
 void CatalogueMarks::fault(const CatalogueFault& fault) {
   report_.error(file_, fault.line, fault.column, fault.what);
@@ -27,9 +47,9 @@ void CatalogueMarks::element(const ElementSeen& element) {
 }
 
 void CatalogueMarks::attribute(const char* name, uint64_t line, uint64_t column) {
-  if (!report_.listing()) return report_.countUnlisted(Severity::Warning);
+  if (!report_.listing()) return report_.countUnlisted(Severity::Warning, "unknown-field");
   report_.warning(
-      file_, line, column,
+      file_, line, column, "unknown-field",
       std::string("attribute '") + name + "' is ignored (the reader reads no attributes)");
 }
 
@@ -44,16 +64,22 @@ void CatalogueMarks::text(const char* text) {
     marks.costTexts += 1;
   } else if (field.flag == &SkillDef::breflect) {
     marks.breflectText = text;
+  } else if (field.kind == FieldKind::Integer) {
+    marks.numbers[static_cast<size_t>(field_)] =
+        numberMark(text, marks.fields[static_cast<size_t>(field_)]);
+  } else if (field.kind == FieldKind::Option && marks.options >= 1 && marks.options <= kOptions) {
+    marks.optionNumbers[static_cast<size_t>(marks.options - 1)] =
+        numberMark(text, marks.fields[static_cast<size_t>(field_)]);
   }
 }
 
 void CatalogueMarks::unknownElement(const ElementSeen& element) {
   // A name without a Shift_JIS form comes empty, and is an error already.
   if (element.name[0] == '\0') return;
-  if (!report_.listing()) return report_.countUnlisted(Severity::Warning);
-  const std::string name = decoder_.decode(element.name);
+  if (!report_.listing()) return report_.countUnlisted(Severity::Warning, "unknown-field");
+  const std::string name = readableText(decoder_, element.name);
   std::string text = "'" + name + "' is no field of a skill and is ignored";
   const std::string suggestion = nearestFieldName(name);
   if (!suggestion.empty()) text += "; did you mean '" + suggestion + "'?";
-  report_.warning(file_, element.line, element.column, text);
+  report_.warning(file_, element.line, element.column, "unknown-field", text);
 }

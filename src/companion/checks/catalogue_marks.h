@@ -8,6 +8,7 @@
 #include "catalogue/reading_observer.h"
 #include "catalogue/skill_fields.h"
 #include "companion/checks/check_problem.h"
+#include "companion/checks/number_text.h"
 #include "companion/text/shift_jis_decoder.h"
 
 // What battle-lab check keeps of a checking read of Skills.xml: where each
@@ -19,6 +20,15 @@ struct Place {
   uint64_t column = 0;
 };
 
+// The text of a number field that skill-battle reads otherwise than it
+// looks, where it stands.
+struct NumberMark {
+  bool seen = false;
+  Place place;
+  std::string text;  // Shift_JIS, cut after kMaxExcerptBytes
+  NumberTextJudgement judgement;
+};
+
 // Where the reader met each part of one skill.
 struct SkillMarks {
   Place skill;
@@ -28,6 +38,10 @@ struct SkillMarks {
   int costTexts = 0;
   int options = 0;
   std::string breflectText;  // the last piece, as the record keeps it
+  // The last text of each integer field (the record keeps the last), and
+  // of each option in turn.
+  std::array<NumberMark, kSkillFieldCount + 1> numbers{};
+  std::array<NumberMark, kOptions> optionNumbers{};
 };
 
 // The observer of the checking read: faults, and the warnings that only the

@@ -1,6 +1,7 @@
 #include "companion/commands/number_options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -84,7 +85,11 @@ CLI::Option* addCountOption(CLI::App& command, const std::string& names, uint64_
 }
 
 CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description) {
-  return addReadOption(command, "--jobs,-j", description,
+  const std::string described =
+      description +
+      " (default: one per CPU this process may use: its affinity mask, as taskset or a batch "
+      "system sets it, within its cgroup's CPU quota)";
+  return addReadOption(command, "--jobs,-j", described,
                        [&jobs](const std::string& text) -> std::string {
                          const std::optional<unsigned> read = wholeNumber<unsigned>(text);
                          if (read && *read >= 1 && *read <= kMaxJobs) {
@@ -94,7 +99,7 @@ CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string&
                          return "'" + text + "' is no thread count (a whole number from 1 to " +
                                 std::to_string(kMaxJobs) + ")";
                        })
-      ->default_str("every core")
+      ->default_str("usable CPUs")
       ->type_name("J");
 }
 
@@ -153,9 +158,14 @@ CLI::Option* addTurnOption(CLI::App& command, std::optional<int64_t>& turn,
       ->type_name("N");
 }
 
-uint32_t seedOrClock(const std::optional<uint32_t>& given) {
+uint32_t seedOrClock(const std::optional<uint32_t>& given, bool outputTaken) {
   if (given) return *given;
   const uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
-  writeStdout("seed " + std::to_string(seed) + "\n");
+  const std::string line = "seed " + std::to_string(seed) + "\n";
+  if (outputTaken) {
+    std::fputs(line.c_str(), stderr);
+  } else {
+    writeStdout(line);
+  }
   return seed;
 }

@@ -34,8 +34,9 @@ CLI::Option* addCountOption(CLI::App& command, const std::string& names, uint64_
                             const std::string& what, uint64_t least, uint64_t most,
                             const std::string& description);
 
-// --jobs,-j: the threads to start, 1 to kMaxJobs; jobs stays 0 (every
-// core) when the option is not given.
+// --jobs,-j: the threads to start, 1 to kMaxJobs; jobs stays 0 (one for
+// each CPU this process may use, see jobsOrCores) when the option is not
+// given.
 CLI::Option* addJobsOption(CLI::App& command, unsigned& jobs, const std::string& description);
 
 // Roster entries, comma-separated, each a whole number from 1 (entries are
@@ -56,5 +57,6 @@ CLI::Option* addTurnOption(CLI::App& command, std::optional<int64_t>& turn,
 
 // The seed a --seed option gave, or else the clock's seconds (modulo 2^32),
 // as skill-battle seeds itself; a seed taken from the clock is said on
-// standard output ("seed N").
-uint32_t seedOrClock(const std::optional<uint32_t>& given);
+// standard output ("seed N"), or on standard error when standard output
+// carries a file (--json -).
+uint32_t seedOrClock(const std::optional<uint32_t>& given, bool outputTaken = false);

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "battle/run_battle.h"
-#include "companion/output/file_options.h"
+#include "companion/commands/input_folder.h"
 #include "companion/commands/number_options.h"
+#include "companion/output/file_options.h"
+#include "companion/output/standard_output.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ struct ReplayOptions {
 };
 
 void runReplay(const ReplayOptions& options) {
+  requireFolder(options.folder);
   const std::vector<std::string> inputs = {runFilePath(options.folder, kCatalogueFile),
                                            runFilePath(options.folder, kRosterFile)};
   // The log in the folder is the program's own: whether it can be written is
@@ -30,11 +33,12 @@ void runReplay(const ReplayOptions& options) {
   }
   RunSetup setup;
   setup.folder = options.folder;
-  setup.logPath = options.out;
+  // The log goes down the way of every log; standard output is a file.
+  setup.logPath = isStandardStream(options.out) ? "/dev/stdout" : options.out;
   if (!options.pair.empty()) setup.pair = std::array<size_t, 2>{options.pair[0], options.pair[1]};
   // The program seeds from the clock as it starts; so does a replay without
   // a seed, and says which one it took.
-  const uint32_t seed = seedOrClock(options.seed);
+  const uint32_t seed = seedOrClock(options.seed, isStandardStream(options.out));
   const int status = runBattle(seed, setup);
   if (status != 0) throw CLI::RuntimeError(status);  // the run has said what went wrong
 }
@@ -45,16 +49,15 @@ void addReplayCommand(CLI::App& app) {
   auto options = std::make_shared<ReplayOptions>();
   CLI::App* replay = app.add_subcommand(
       "replay", "Play the match skill-battle plays in a folder when the clock reads a given seed");
-  replay->add_option("--folder", options->folder, "the folder of Skills.xml and chara.txt")
-      ->capture_default_str()
-      ->check(fileName())
-      ->type_name("DIR");
+  addFolderOptions(*replay, options->folder);
   addSeedOption(*replay, options->seed, "the clock's reading (default: the clock now)");
   addEntriesOption(*replay, "--pair", options->pair, 2,
                    "roster entries I and J (from 1, in file order; I plays first) instead of "
                    "the first two")
       ->type_name("I,J");
-  replay->add_option("--out", options->out, "write the log to FILE instead of DIR/resultia.txt")
+  replay
+      ->add_option("--out", options->out,
+                   "write the log to FILE instead of DIR/resultia.txt (-: to standard output)")
       ->check(fileName())
       ->type_name("FILE");
   replay->callback([options] { runReplay(*options); });

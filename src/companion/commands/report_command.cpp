@@ -8,6 +8,7 @@
 #include "companion/output/file_options.h"
 #include "companion/pages/ablation_page.h"
 #include "companion/pages/comparison_page.h"
+#include "companion/output/standard_output.h"
 #include "companion/pages/tournament_page.h"
 #include "companion/variants/variants_reader.h"
 
@@ -27,8 +28,11 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void runReport(const ReportOptions& options) {
   checkOutput("--html", options.html, {options.json});
-  const FiguresFile figures = readFiguresFile(options.json);
-  const std::string& source = options.json;
+  const bool fromInput = isStandardStream(options.json);
+  const std::string source = fromInput ? kStandardInputName : options.json;
+  const FiguresFile figures =
+      fromInput ? parseFiguresFile(readStandardInput(kMaxTournamentBytes), source)
+                : readFiguresFile(options.json);
   const std::string page =
       std::visit(Overloaded{
                      [&](const Tournament& t) { return renderTournamentPage(t, source); },
@@ -49,11 +53,12 @@ void addReportCommand(CLI::App& app) {
       "page");
   report
       ->add_option("TOURNAMENT", options->json,
-                   "the JSON of a tournament or a merge, of ablate or of compare")
+                   "the JSON of a tournament or a merge, of ablate or of compare (-: standard "
+                   "input)")
       ->required()
       ->check(fileName())
       ->type_name("TOURNAMENT.json");
-  report->add_option("--html", options->html, "the page to write")
+  report->add_option("--html", options->html, "the page to write (-: to standard output)")
       ->required()
       ->check(fileName())
       ->type_name("FILE");

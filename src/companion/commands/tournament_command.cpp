@@ -1,5 +1,6 @@
 #include "companion/commands/tournament_command.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -7,19 +8,22 @@
 #include <vector>
 
 #include "battle/run_battle.h"
-#include "companion/output/atomic_file.h"
-#include "companion/tournament/file_digest.h"
-#include "companion/output/file_options.h"
+#include "companion/commands/input_folder.h"
 #include "companion/commands/number_options.h"
+#include "companion/commands/tournament_csv.h"
+#include "companion/output/atomic_file.h"
+#include "companion/output/file_options.h"
 #include "companion/output/progress_line.h"
 #include "companion/output/standard_output.h"
+#include "companion/output/table_outputs.h"
 #include "companion/parallel/thread_count.h"
+#include "companion/parallel/worker_threads.h"
+#include "companion/tournament/file_digest.h"
 #include "companion/tournament/tournament_merge.h"
 #include "companion/tournament/tournament_play.h"
 #include "companion/tournament/tournament_reader.h"
 #include "companion/tournament/tournament_table.h"
 #include "companion/tournament/tournament_writer.h"
-#include "companion/parallel/worker_threads.h"
 
 namespace {
 
@@ -30,21 +34,29 @@ struct TournamentOptions {
   std::vector<size_t> entries;
   unsigned jobs = 0;  // 0: every core
   std::optional<Shard> shard;
-  std::string json;
-  bool quiet = false;
+  TableOutputs outputs;
+  ProgressChoice progress;
 };
 
-// The JSON, then the table. The output was checked before the work, but a
-// write can still fail (a full disk): the figures then still reach standard
-// output, and the message says where they are.
-void finish(const Tournament& tournament, const std::string& json) {
+// The JSON and the CSV, then the table, unless one of the two goes to
+// standard output instead ("-"). The outputs were checked before the work,
+// but a write can still fail (a full disk): the figures then still reach
+// standard output, and the message says where they are.
+void finish(const Tournament& tournament, const TableOutputs& outputs) {
   std::string unwritten;
-  if (!json.empty()) {
+  const auto write = [&unwritten](const std::string& path, const auto& render) {
+    if (path.empty()) return;
     try {
-      writeFileAtomically(json, tournamentJson(tournament));
+      writeFileAtomically(path, render());
     } catch (const std::runtime_error& e) {
-      unwritten = e.what();
+      if (unwritten.empty()) unwritten = e.what();
     }
+  };
+  write(outputs.json, [&] { return tournamentJson(tournament); });
+  write(outputs.csv, [&] { return tournamentCsv(tournament); });
+  if (outputs.takeStandardOutput()) {
+    if (!unwritten.empty()) throw std::runtime_error(unwritten);
+    return;
   }
   writeStdout(tournamentTable(tournament));
   if (!unwritten.empty()) {
@@ -53,16 +65,15 @@ void finish(const Tournament& tournament, const std::string& json) {
 }
 
 void runTournament(const TournamentOptions& options) {
+  requireFolder(options.folder);
   const std::string cataloguePath = runFilePath(options.folder, kCatalogueFile);
   const std::string rosterPath = runFilePath(options.folder, kRosterFile);
-  if (!options.json.empty()) checkOutput("--json", options.json, {cataloguePath, rosterPath});
-  RunFiles files;
-  if (!loadRunFiles(options.folder, files))
-    throw CLI::RuntimeError(1);  // the program's message is out
+  options.outputs.check({cataloguePath, rosterPath});
+  const RunFiles files = loadFolderFiles(options.folder);
 
   TournamentPlan plan;
   plan.shard = options.shard;
-  plan.seed = seedOrClock(options.seed);
+  plan.seed = seedOrClock(options.seed, options.outputs.takeStandardOutput());
   plan.matches = options.matches;
   plan.entries = options.entries;
   plan.jobs = jobsOrCores(options.jobs);
@@ -70,26 +81,35 @@ void runTournament(const TournamentOptions& options) {
   try {
     tournament = playTournament(
         *files.catalogue, files.roster, plan,
-        showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
+        progressReporter(options.progress, "matches", plan.jobs));
   } catch (const ThreadsNotStarted& e) {
     throw std::runtime_error(jobsNotStarted(e));
   }
   // The digests are of the bytes that were played, read once.
   tournament.catalogueSha256 = sha256Hex(files.catalogueBytes);
   tournament.rosterSha256 = sha256Hex(files.rosterBytes);
-  finish(tournament, options.json);
+  finish(tournament, options.outputs);
 }
 
 struct MergeOptions {
   std::vector<std::string> shards;
-  std::string json;
+  TableOutputs outputs;
 };
 
 void runMerge(const MergeOptions& options) {
-  if (!options.json.empty()) checkOutput("--json", options.json, options.shards);
+  options.outputs.check(options.shards);
+  const auto stdinShards =
+      std::count_if(options.shards.begin(), options.shards.end(),
+                    [](const std::string& path) { return isStandardStream(path); });
+  if (stdinShards > 1) throw std::runtime_error("-: standard input can be one shard only");
   ShardMerger merger;
-  for (const std::string& path : options.shards) merger.add({path, readTournament(path)});
-  finish(merger.whole(), options.json);
+  for (const std::string& path : options.shards) {
+    merger.add(
+        {path, isStandardStream(path)
+                   ? parseTournament(readStandardInput(kMaxTournamentBytes), kStandardInputName)
+                   : readTournament(path)});
+  }
+  finish(merger.whole(), options.outputs);
 }
 
 }  // namespace
@@ -98,10 +118,7 @@ void addTournamentCommand(CLI::App& app) {
   auto options = std::make_shared<TournamentOptions>();
   CLI::App* tournament = app.add_subcommand(
       "tournament", "Play every ordered pair of the roster's entries many times: win rates");
-  tournament->add_option("--folder", options->folder, "the folder of Skills.xml and chara.txt")
-      ->capture_default_str()
-      ->check(fileName())
-      ->type_name("DIR");
+  addFolderOptions(*tournament, options->folder);
   addCountOption(*tournament, "--matches,-m", options->matches, "match count", 1,
                  kMaxMatchesPerPair, "matches per ordered pair")
       ->default_str(std::to_string(kDefaultMatchesPerPair))
@@ -115,10 +132,8 @@ void addTournamentCommand(CLI::App& app) {
   addJobsOption(*tournament, options->jobs, "threads");
   addShardOption(*tournament, options->shard,
                  "play only the matches m with m mod N = K-1 and write a shard (see merge)");
-  tournament->add_option("--json", options->json, "write every figure as JSON to FILE")
-      ->check(fileName())
-      ->type_name("FILE");
-  tournament->add_flag("--quiet,-q", options->quiet, "no progress on standard error");
+  addTableOutputOptions(*tournament, options->outputs, "every figure");
+  addProgressOptions(*tournament, options->progress);
   tournament->callback([options] { runTournament(*options); });
 }
 
@@ -130,8 +145,6 @@ void addMergeCommand(CLI::App& app) {
       ->required()
       ->check(fileName())
       ->type_name("SHARD.json");
-  merge->add_option("--json", options->json, "write the whole tournament's JSON to FILE")
-      ->check(fileName())
-      ->type_name("FILE");
+  addTableOutputOptions(*merge, options->outputs, "the whole tournament's figures");
   merge->callback([options] { runMerge(*options); });
 }

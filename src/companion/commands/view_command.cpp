@@ -23,14 +23,18 @@ struct ViewOptions {
 
 void runView(const ViewOptions& options) {
   if (!options.html.empty()) checkOutput("--html", options.html, {options.log});
-  const MatchLog log = readMatchLog(options.log);
+  const MatchLog log =
+      isStandardStream(options.log)
+          ? parseMatchLog(readStandardInput(kMaxReadableLogBytes), kStandardInputName)
+          : readMatchLog(options.log);
   try {
     if (options.turn) requireTurn(log, *options.turn);
   } catch (const std::out_of_range& e) {
     throw std::runtime_error(options.log + ": " + e.what());
   }
   if (!options.html.empty()) {
-    writeFileAtomically(options.html, renderMatchPage(log, options.log, options.turn.value_or(0)));
+    const std::string source = isStandardStream(options.log) ? kStandardInputName : options.log;
+    writeFileAtomically(options.html, renderMatchPage(log, source, options.turn.value_or(0)));
     return;
   }
   writeStdout(options.turn ? turnText(log, *options.turn) : logText(log));
@@ -42,14 +46,16 @@ void addViewCommand(CLI::App& app) {
   auto options = std::make_shared<ViewOptions>();
   CLI::App* view = app.add_subcommand(
       "view", "Show a battle log: as UTF-8 text on standard output, or as one HTML page");
-  view->add_option("LOG", options->log, "the battle log (Shift_JIS, as the programs write it)")
+  view->add_option("LOG", options->log,
+                   "the battle log (Shift_JIS, as the programs write it; -: standard input)")
       ->capture_default_str()
       ->check(fileName())
       ->type_name("LOG");
   addTurnOption(*view, options->turn,
                 "only this turn (with --html: the turn chosen when the page opens)");
   view->add_option("--html", options->html,
-                   "write one self-contained HTML page to FILE instead of text")
+                   "write one self-contained HTML page to FILE instead of text (-: to standard "
+                   "output)")
       ->check(fileName())
       ->type_name("FILE");
   view->callback([options] { runView(*options); });

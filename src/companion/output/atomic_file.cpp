@@ -5,12 +5,14 @@
 #include <stdexcept>
 
 #include "combatants/log_file.h"
+#include "companion/output/standard_output.h"
 
 // Pages and JSON go down the way the battle log does: under a temporary
 // name beside the destination, put in place by one rename when whole, with
 // links followed, permission bits kept and the temporary file removed on
 // failure or signal.
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
+  if (isStandardStream(path)) return writeStdout(std::string(bytes));
   const auto failure = [&path](const char* step) {
     return std::runtime_error(path + ": cannot write: " + step + ": " + std::strerror(errno));
   };

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "companion/output/standard_output.h"
+
 namespace {
 
 // Symbolic links followed from an output before giving up, as the system's
@@ -140,6 +142,7 @@ void requireWritable(const std::string& option, const std::string& path) {
 
 void checkOutput(const std::string& option, const std::string& path,
                  const std::vector<std::string>& inputs) {
+  if (isStandardStream(path)) return;
   refuseInputAsOutput(option, path, inputs);
   requireWritable(option, path);
 }

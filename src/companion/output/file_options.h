@@ -33,6 +33,6 @@ void refuseInputAsOutput(const std::string& option, const std::string& path,
 // directory".
 void requireWritable(const std::string& option, const std::string& path);
 
-// Both checks, inputs first.
+// Both checks, inputs first; none for "-", standard output.
 void checkOutput(const std::string& option, const std::string& path,
                  const std::vector<std::string>& inputs);

@@ -190,6 +190,9 @@ inline constexpr const char* kMatchesKey = "matches";
 inline constexpr const char* kCatalogueDigestKey = "catalogue_sha256";
 inline constexpr const char* kRosterDigestKey = "roster_sha256";
 inline constexpr const char* kShardKey = "shard";
+// The version of the battle-lab that wrote the file; files without it are
+// read too.
+inline constexpr const char* kProgramVersionKey = "battle_lab_version";
 inline constexpr const char* kEntriesKey = "entries";
 inline constexpr const char* kPairsKey = "pairs";
 inline constexpr const char* kSkillsKey = "skills";

@@ -22,9 +22,9 @@ namespace {
 
 constexpr uint64_t kMaxSeed = std::numeric_limits<uint32_t>::max();
 constexpr size_t kSha256HexDigits = 64;
-// The top level: the object, its five members that are no array and its
-// four arrays.
-constexpr uint64_t kTopLevelValues = 10;
+// The top level: the object, its six members that are no array and its
+// five arrays.
+constexpr uint64_t kTopLevelValues = 12;
 
 // The values of a pair's examples: the object, and each kind's object with
 // its three members.
@@ -107,6 +107,9 @@ uint64_t maxTournamentJsonValues() {
 }
 
 Tournament tournamentFromJson(const JsonFields& top, PairCoverage coverage) {
+  // The version that wrote the file, when given, is a string; it changes no
+  // figure, so files of every version are read alike.
+  if (top.has(kProgramVersionKey)) top.text(kProgramVersionKey);
   Tournament t;
   t.seed = top.count(kSeedKey);
   if (t.seed > kMaxSeed) top.fail(top.path(kSeedKey), "is beyond 32 bits");

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "companion/output/program_version.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -62,6 +64,7 @@ std::string tournamentJsonObject(const Tournament& t, const std::string& indent)
   const auto member = [&](const char* key, const Json& value) {
     out += indent + "  " + compact(key) + ": " + compact(value) + ",\n";
   };
+  member(kProgramVersionKey, kProgramVersion);
   member(kSeedKey, t.seed);
   member(kMatchesKey, t.matches);
   member(kCatalogueDigestKey, t.catalogueSha256);
