@@ -54,7 +54,7 @@ TEST(CommandLine, HelpOfASubcommandIsItsOwnHelp) {
   EXPECT_EQ(runLab("help").out, runLab("--help").out);
   expectOneLine(runLab("help fly"),
                 "battle-lab: 'fly' is no subcommand (the subcommands: replay, tournament, merge, "
-                "seed, check, view, report)");
+                "seed, check, view, report, ablate, compare, sweep, order, balance)");
 }
 
 // Every option line, "  -j,--jobs J=usable CPUs  threads ...", as the

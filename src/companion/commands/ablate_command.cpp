@@ -29,7 +29,7 @@ struct AblateOptions {
   std::optional<uint32_t> seed;
   unsigned jobs = 0;  // 0: every core
   std::string json;
-  bool quiet = false;
+  ProgressChoice progress;
 };
 
 std::vector<std::string> shortnamesOf(const std::string& list) {
@@ -76,7 +76,7 @@ void runAblate(const AblateOptions& options) {
   AblationRun run;
   try {
     run = ablate(inputs, plan,
-                 showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
+                 progressReporter(options.progress, "matches", plan.jobs));
   } catch (const ThreadsNotStarted& e) {
     throw std::runtime_error(jobsNotStarted(e));
   }
@@ -116,7 +116,7 @@ void addAblateCommand(CLI::App& app) {
   ablate->add_option("--json", options->json, "write every figure as JSON to FILE")
       ->check(fileName())
       ->type_name("FILE");
-  ablate->add_flag("--quiet,-q", options->quiet, "no progress on standard error");
+  addProgressOptions(*ablate, options->progress);
   ablate->footer(
       "Each skill's worth is the entry's win rate with the skill less without it, on the same "
       "matches (pairs, sides and seeds), with the 95 % interval of the paired difference; * marks "

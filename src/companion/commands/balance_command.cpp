@@ -33,7 +33,7 @@ struct BalanceOptions {
   unsigned jobs = 0;
   std::string out;
   std::string json;
-  bool quiet = false;
+  ProgressChoice progress;
 };
 
 [[noreturn]] void refuse(const std::string& option, const std::string& what) {
@@ -113,7 +113,7 @@ void runBalanceCommand(const BalanceOptions& options) {
   BalanceRun run;
   try {
     run = runBalance(base, varies, plan,
-                     showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
+                     progressReporter(options.progress, "matches", plan.jobs));
   } catch (const ThreadsNotStarted& e) {
     throw std::runtime_error(jobsNotStarted(e));
   }
@@ -172,6 +172,6 @@ void addBalanceCommand(CLI::App& app) {
   balance->add_option("--json", options->json, "write the search as JSON to FILE")
       ->check(fileName())
       ->type_name("FILE");
-  balance->add_flag("--quiet,-q", options->quiet, "no progress on standard error");
+  addProgressOptions(*balance, options->progress);
   balance->callback([options] { runBalanceCommand(*options); });
 }

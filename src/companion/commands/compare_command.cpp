@@ -27,7 +27,7 @@ struct CompareOptions {
   std::optional<uint32_t> seed;
   unsigned jobs = 0;  // 0: every core
   std::string json;
-  bool quiet = false;
+  ProgressChoice progress;
 };
 
 void runCompare(const CompareOptions& options) {
@@ -58,7 +58,7 @@ void runCompare(const CompareOptions& options) {
   try {
     run = compareVersions(
         base, options.baseFolder, changed, options.newFolder, plan,
-        showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
+        progressReporter(options.progress, "matches", plan.jobs));
   } catch (const ThreadsNotStarted& e) {
     throw std::runtime_error(jobsNotStarted(e));
   }
@@ -92,7 +92,7 @@ void addCompareCommand(CLI::App& app) {
   compare->add_option("--json", options->json, "write every figure as JSON to FILE")
       ->check(fileName())
       ->type_name("FILE");
-  compare->add_flag("--quiet,-q", options->quiet, "no progress on standard error");
+  addProgressOptions(*compare, options->progress);
   compare->footer(
       "Entries are matched by name; one that only one version has is listed and not played. "
       "Each change comes with the 95 % interval of the paired difference; * marks an interval "

@@ -27,7 +27,7 @@ struct OrderOptions {
   std::optional<uint32_t> seed;
   unsigned jobs = 0;
   std::string json;
-  bool quiet = false;
+  ProgressChoice progress;
 };
 
 void runOrder(const OrderOptions& options) {
@@ -56,7 +56,7 @@ void runOrder(const OrderOptions& options) {
   OrderResult result;
   try {
     result = searchOrder(
-        base, plan, showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
+        base, plan, progressReporter(options.progress, "matches", plan.jobs));
   } catch (const VariantError& e) {
     throw std::runtime_error("--entry " + std::to_string(plan.entry) + ": " + e.what());
   } catch (const ThreadsNotStarted& e) {
@@ -105,6 +105,6 @@ void addOrderCommand(CLI::App& app) {
   order->add_option("--json", options->json, "write the figures as JSON to FILE")
       ->check(fileName())
       ->type_name("FILE");
-  order->add_flag("--quiet,-q", options->quiet, "no progress on standard error");
+  addProgressOptions(*order, options->progress);
   order->callback([options] { runOrder(*options); });
 }

@@ -35,7 +35,7 @@ struct SweepOptions {
   unsigned jobs = 0;
   std::string json;
   std::string csv;
-  bool quiet = false;
+  ProgressChoice progress;
 };
 
 // Writes each file asked for; a write that fails still leaves the table on
@@ -106,7 +106,7 @@ void runSweepCommand(const SweepOptions& options) {
   Sweep sweep;
   try {
     sweep = runSweep(base, plan,
-                     showsProgress(options.quiet) ? progressLine("matches") : TournamentProgress());
+                     progressReporter(options.progress, "matches", plan.jobs));
   } catch (const ThreadsNotStarted& e) {
     throw std::runtime_error(jobsNotStarted(e));
   }
@@ -155,6 +155,6 @@ void addSweepCommand(CLI::App& app) {
   sweep->add_option("--csv", options->csv, "write one row per value and entry to FILE")
       ->check(fileName())
       ->type_name("FILE");
-  sweep->add_flag("--quiet,-q", options->quiet, "no progress on standard error");
+  addProgressOptions(*sweep, options->progress);
   sweep->callback([options] { runSweepCommand(*options); });
 }
