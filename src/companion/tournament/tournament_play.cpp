@@ -12,8 +12,8 @@
 
 #include "battle/match.h"
 #include "combatants/battle_log.h"
-#include "companion/parallel/worker_threads.h"
 #include "companion/text/shift_jis_decoder.h"
+#include "companion/parallel/worker_threads.h"
 #include "companion/tournament/match_record.h"
 
 namespace {
