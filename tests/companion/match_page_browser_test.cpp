@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "companion/pages/element_style.h"
 #include "companion/logs/log_reader.h"
+#include "companion/pages/element_style.h"
+#include "companion/pages/side_style.h"
 #include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
@@ -217,5 +220,98 @@ TEST_F(MadeMatchPageInBrowser, ShowsAMatchWithoutPanelsThatEndsEarly) {
   ASSERT_FALSE(log.empty());
   checkPage(log);
 }
+
+// Where the chart's legend swatches and defeat labels are drawn, in the
+// viewport, with the chart scrolled into it and everything else in the
+// chart hidden, so that only their own pixels are in their boxes.
+const char* kChartMarksScript = R"((function(){
+  var chart=document.getElementById('hp-chart');
+  chart.scrollIntoView();
+  chart.querySelectorAll('polyline,circle,line,.x-tick,.y-tick').forEach(function(e){e.style.display='none';});
+  function box(e){var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];}
+  var marks={legend:[],defeat:[]};
+  chart.querySelectorAll('g.legend').forEach(function(g){marks.legend.push({side:+g.dataset.side,box:box(g.querySelector('rect'))});});
+  chart.querySelectorAll('g.defeat').forEach(function(g){marks.defeat.push({side:+g.dataset.side,box:box(g.querySelector('text'))});});
+  return marks;
+})())";
+
+// The pixels a box covers whole, and those it touches.
+PixelBox inside(const nlohmann::json& box) {
+  const double left = box[0], top = box[1], width = box[2], height = box[3];
+  const int64_t l = static_cast<int64_t>(std::ceil(left));
+  const int64_t t = static_cast<int64_t>(std::ceil(top));
+  return {l, t, static_cast<int64_t>(std::floor(left + width)) - l,
+          static_cast<int64_t>(std::floor(top + height)) - t};
+}
+
+PixelBox touched(const nlohmann::json& box) {
+  const double left = box[0], top = box[1], width = box[2], height = box[3];
+  const int64_t l = static_cast<int64_t>(std::floor(left));
+  const int64_t t = static_cast<int64_t>(std::floor(top));
+  return {l, t, static_cast<int64_t>(std::ceil(left + width)) - l,
+          static_cast<int64_t>(std::ceil(top + height)) - t};
+}
+
+// How far an antialiased pixel of text may stray from its colour's shades.
+constexpr double kShadeTolerance = 0.08;
+// Pixels of a short label drawn in a colour: far more than stray ones.
+constexpr size_t kMinLabelShades = 20;
+
+class MatchChartInBrowser : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { SKIP_WHERE_CHROMIUM_CANNOT_START(); }
+};
+
+// The legend's swatches are filled with their side's colour, and the
+// defeat label is written in it; no style of the page greys them.
+TEST_P(MatchChartInBrowser, DrawsTheLegendAndTheDefeatInTheSidesColours) {
+  const std::string logPath =
+      std::string(TEST_FIXTURES_DIR) + "/golden/" + GetParam() + "/resultia.txt";
+  const MatchLog log = readMatchLog(logPath);
+  TempDir folder;
+  const std::string page = writePage(folder, logPath);
+  ASSERT_FALSE(page.empty());
+  headless_chromium::BrowserPage browser;
+  std::string error;
+  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
+      << error;
+  nlohmann::json marks;
+  ASSERT_TRUE(browser.evaluate(kChartMarksScript, marks, error)) << error;
+  const std::string png = folder.file("chart.png");
+  ASSERT_TRUE(browser.screenshot(png, error)) << error;
+  PngPixels pixels;
+  ASSERT_TRUE(readPng(png, pixels, error)) << error;
+
+  ASSERT_EQ(marks["legend"].size(), 2u);
+  for (const nlohmann::json& swatch : marks["legend"]) {
+    const SideStyle& style = kSideStyles[swatch["side"].get<int>()];
+    const PixelBox box = inside(swatch["box"]);
+    SCOPED_TRACE("legend of side " + swatch["side"].dump());
+    ASSERT_GT(box.width * box.height, 0);
+    EXPECT_EQ(pixels.countIn(box, style.red, style.green, style.blue),
+              static_cast<size_t>(box.width * box.height));
+  }
+  size_t defeats = 0;
+  for (const nlohmann::json& label : marks["defeat"]) {
+    const int side = label["side"];
+    const SideStyle& style = kSideStyles[side];
+    const SideStyle& other = kSideStyles[1 - side];
+    SCOPED_TRACE("defeat label of side " + std::to_string(side));
+    const PixelBox box = touched(label["box"]);
+    EXPECT_GE(pixels.countShadesIn(box, style.red, style.green, style.blue, kShadeTolerance),
+              kMinLabelShades);
+    // Not grey: the page's text colour leaves no shade of its own.
+    EXPECT_EQ(pixels.countShadesIn(box, 0x33, 0x33, 0x33, kShadeTolerance), 0u);
+    if (!log.defeated(1 - side)) {
+      EXPECT_EQ(pixels.countShadesIn(box, other.red, other.green, other.blue, kShadeTolerance), 0u);
+    }
+    ++defeats;
+  }
+  EXPECT_EQ(defeats, static_cast<size_t>(log.defeated(0)) + log.defeated(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceMatches, MatchChartInBrowser,
+                         ::testing::Values("match-1", "match-2", "match-3", "match-4", "match-5",
+                                           "match-6"));
 
 }  // namespace

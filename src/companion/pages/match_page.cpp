@@ -7,6 +7,7 @@
 #include "battle/match.h"
 #include "companion/pages/element_style.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/side_style.h"
 
 namespace {
 
@@ -20,12 +21,24 @@ constexpr int kChartRight = 16;
 constexpr int kTurnTickStep = 5;
 constexpr int kHpTicks = 5;
 constexpr int kLegendLine = 16;  // one side's legend line above the plot
-
-// Line colours of the two sides in the chart.
-constexpr const char* kSideColours[2] = {"#c0392b", "#1f5fa8"};
+constexpr int kLegendSwatch = 12;
 
 std::string text(std::string_view raw) { return escapeHtml(raw); }
 
+std::string hexColour(unsigned char red, unsigned char green, unsigned char blue) {
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", red, green, blue);
+  return colour;
+}
+
+std::string sideColour(int side) {
+  const SideStyle& style = kSideStyles[side];
+  return hexColour(style.red, style.green, style.blue);
+}
+
+// The chart's text colour is set on the svg, which its texts inherit, and
+// not on svg text, which would win over a text's own fill (the defeat
+// label's).
 const char* kStyle = R"(
 body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
 h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
@@ -51,7 +64,7 @@ table.grid th.current{background:#000;color:#fff}
 .ev-use{background:#e8eefc}.ev-damage{background:#fbd5d0}.ev-resist{background:#d7f0f5}
 .ev-cure{background:#d6f5d6}.ev-buff{background:#f4e3fa}.ev-maintenance{background:#fbefcf}
 .ev-pitfall-tax{background:#e9e0d2}.ev-poison{background:#dcf7b8}.ev-other{background:#eeeeee}
-svg text{font-size:12px;fill:#333}
+svg{font-size:12px;fill:#333}
 )";
 
 // The script behind "choosing a turn": marks the turn's column in every
@@ -171,14 +184,14 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
         << "\" stroke=\"#999\" stroke-dasharray=\"4 3\"/>\n";
   }
   for (int side = 0; side < 2; ++side) {
-    out << "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" << kSideColours[side]
+    out << "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" << sideColour(side)
         << "\" points=\"";
     for (const HpPoint& point : points) out << x(point.turn) << "," << y(point.hp[side]) << " ";
     out << "\"/>\n";
     for (const HpPoint& point : points) {
       out << "<circle class=\"hp-point\" data-side=\"" << side << "\" data-turn=\"" << point.turn
           << "\" data-hp=\"" << point.hp[side] << "\" cx=\"" << x(point.turn) << "\" cy=\""
-          << y(point.hp[side]) << "\" r=\"3\" fill=\"" << kSideColours[side] << "\"><title>"
+          << y(point.hp[side]) << "\" r=\"3\" fill=\"" << sideColour(side) << "\"><title>"
           << text(log.opening[side].name) << ", turn " << point.turn << ": " << point.hp[side]
           << "</title></circle>\n";
     }
@@ -186,14 +199,18 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
       const HpPoint& last = points.back();
       out << "<g class=\"defeat\" data-side=\"" << side << "\" data-turn=\"" << last.turn
           << "\"><text x=\"" << x(last.turn) - 4 << "\" y=\"" << y(last.hp[side]) - 8
-          << "\" text-anchor=\"end\" fill=\"" << kSideColours[side] << "\">&#10006; "
+          << "\" text-anchor=\"end\" fill=\"" << sideColour(side) << "\">&#10006; "
           << text(log.opening[side].name) << " defeated</text></g>\n";
     }
   }
-  // Legend.
+  // Legend: a swatch of the side's colour, its mark and its name.
   for (int side = 0; side < 2; ++side) {
-    out << "<text x=\"" << kChartLeft + 10 << "\" y=\"" << 14 + side * kLegendLine << "\" fill=\""
-        << kSideColours[side] << "\">&#9632; " << text(log.opening[side].name) << "</text>\n";
+    const int baseline = 14 + side * kLegendLine;
+    out << "<g class=\"legend\" data-side=\"" << side << "\"><rect x=\"" << kChartLeft + 10
+        << "\" y=\"" << baseline - kLegendSwatch + 2 << "\" width=\"" << kLegendSwatch
+        << "\" height=\"" << kLegendSwatch << "\" fill=\"" << sideColour(side) << "\"/><text x=\""
+        << kChartLeft + 16 + kLegendSwatch << "\" y=\"" << baseline << "\">"
+        << kSideStyles[side].mark << " " << text(log.opening[side].name) << "</text></g>\n";
   }
   out << "</svg>\n";
 }
@@ -226,8 +243,7 @@ void writeGrid(std::ostringstream& out, const LoggedStatus& block, int side, con
 std::string elementStyles() {
   std::ostringstream css;
   for (const ElementStyle& style : kElementStyles) {
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", style.red, style.green, style.blue);
+    const std::string colour = hexColour(style.red, style.green, style.blue);
     const bool light = style.red + style.green + style.blue > 3 * 0xc0;
     css << "table.grid td.el-" << style.cssClass << "{background:" << colour
         << ";color:" << (light ? "#555" : "#fff") << "}\n";
