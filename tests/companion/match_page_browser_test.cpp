@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "companion/logs/log_reader.h"
 #include "companion/pages/element_style.h"
@@ -112,6 +113,42 @@ void checkGrid(const std::string& dom, int side, const char* stage, const Logged
   EXPECT_EQ(headings, kColumns);
 }
 
+// Whether step is 1, 2 or 5 times a power of ten.
+bool roundStep(int64_t step) {
+  while (step >= 10 && step % 10 == 0) step /= 10;
+  return step == 1 || step == 2 || step == 5;
+}
+
+// The chart's ticks: hit points at multiples of a round step from at most
+// the least value shown to at least the largest; turns from 0, every one or
+// every fifth.
+void checkTicks(const std::string& dom, const std::map<std::pair<int, int>, int64_t>& hp) {
+  std::vector<int64_t> hpTicks, turnTicks;
+  for (const DomElement& tick : domElements(dom, "text")) {
+    if (tick["class"] == "y-tick") hpTicks.push_back(std::stoll(tick.text));
+    if (tick["class"] == "x-tick") turnTicks.push_back(std::stoll(tick.text));
+  }
+  ASSERT_GE(hpTicks.size(), 2u);
+  const int64_t step = hpTicks[1] - hpTicks[0];
+  EXPECT_TRUE(roundStep(step)) << step;
+  for (size_t i = 0; i < hpTicks.size(); ++i) {
+    EXPECT_EQ(hpTicks[i] % step, 0) << hpTicks[i];
+    if (i > 0) {
+      EXPECT_EQ(hpTicks[i] - hpTicks[i - 1], step);
+    }
+  }
+  for (const auto& [point, value] : hp) {
+    EXPECT_GE(value, hpTicks.front());
+    EXPECT_LE(value, hpTicks.back());
+  }
+  ASSERT_GE(turnTicks.size(), 2u);
+  EXPECT_EQ(turnTicks[0], 0);
+  const int64_t turnStep = turnTicks[1];
+  EXPECT_TRUE(turnStep == 1 || turnStep == 5) << turnStep;
+  for (size_t i = 1; i < turnTicks.size(); ++i)
+    EXPECT_EQ(turnTicks[i] - turnTicks[i - 1], turnStep);
+}
+
 void checkDom(const std::string& dom, const MatchLog& log, int chosenTurn) {
   EXPECT_NE(dom.find("data-turns=\"" + std::to_string(log.turns.size()) + "\""), std::string::npos);
   EXPECT_EQ(occurrences(dom, "<div class=\"turn"), log.turns.size());
@@ -140,6 +177,7 @@ void checkDom(const std::string& dom, const MatchLog& log, int chosenTurn) {
           << "turn " << turn.number;
     }
   }
+  checkTicks(dom, hp);
   for (const LoggedTurn& turn : log.turns) {
     if (!turn.hasResult) continue;
     EXPECT_NE(dom.find("data-hp0=\"" + std::to_string(turn.hp[0]) + "\" data-hp1=\"" +

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "battle/match.h"
+#include "companion/pages/chart_ticks.h"
 #include "companion/pages/element_style.h"
 #include "companion/pages/html_text.h"
 #include "companion/pages/side_style.h"
@@ -18,8 +19,6 @@ constexpr int kChartLeft = 56;
 constexpr int kChartTop = 48;
 constexpr int kChartBottom = 44;
 constexpr int kChartRight = 16;
-constexpr int kTurnTickStep = 5;
-constexpr int kHpTicks = 5;
 constexpr int kLegendLine = 16;  // one side's legend line above the plot
 constexpr int kLegendSwatch = 12;
 
@@ -139,14 +138,17 @@ std::vector<HpPoint> hpPoints(const MatchLog& log) {
 
 void writeChart(std::ostringstream& out, const MatchLog& log) {
   const std::vector<HpPoint> points = hpPoints(log);
-  int64_t top = std::max<int64_t>({1, log.opening[0].maxHp, log.opening[1].maxHp});
-  int64_t bottom = 0;
+  int64_t most = std::max<int64_t>({1, log.opening[0].maxHp, log.opening[1].maxHp});
+  int64_t least = 0;
   for (const HpPoint& point : points) {
     for (const int64_t hp : point.hp) {
-      top = std::max(top, hp);
-      bottom = std::min(bottom, hp);
+      most = std::max(most, hp);
+      least = std::min(least, hp);
     }
   }
+  const AxisTicks hpAxis = hpTicks(least, most);
+  const int64_t top = hpAxis.high;
+  const int64_t bottom = hpAxis.low;
   const int32_t lastTurn = std::max<int32_t>(1, points.back().turn);
   const double plotWidth = kChartWidth - kChartLeft - kChartRight;
   const double plotHeight = kChartHeight - kChartTop - kChartBottom;
@@ -164,14 +166,18 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
       << "\" y2=\"" << axisY << "\" stroke=\"#333\"/>\n";
   out << "<line x1=\"" << kChartLeft << "\" y1=\"" << kChartTop << "\" x2=\"" << kChartLeft
       << "\" y2=\"" << axisY << "\" stroke=\"#333\"/>\n";
-  for (int32_t turn = 0; turn <= lastTurn; turn += kTurnTickStep) {
+  for (int32_t turn = 0; turn <= lastTurn; turn += turnTickStep(lastTurn)) {
     out << "<text class=\"x-tick\" x=\"" << x(turn) << "\" y=\"" << axisY + 16
         << "\" text-anchor=\"middle\">" << turn << "</text>\n";
   }
   out << "<text class=\"x-label\" x=\"" << kChartLeft + plotWidth / 2 << "\" y=\""
       << kChartHeight - 6 << "\" text-anchor=\"middle\">turn</text>\n";
-  for (int i = 0; i <= kHpTicks; ++i) {
-    const int64_t hp = bottom + (top - bottom) * i / kHpTicks;
+  for (int64_t hp = bottom; hp <= top; hp += hpAxis.step) {
+    if (hp != bottom) {
+      out << "<line class=\"grid-line\" x1=\"" << kChartLeft + 1 << "\" y1=\"" << y(hp)
+          << "\" x2=\"" << kChartLeft + plotWidth << "\" y2=\"" << y(hp)
+          << "\" stroke=\"#e8e8e8\"/>\n";
+    }
     out << "<text class=\"y-tick\" x=\"" << kChartLeft - 6 << "\" y=\"" << y(hp) + 4
         << "\" text-anchor=\"end\">" << hp << "</text>\n";
   }
