@@ -217,6 +217,16 @@ void BrowserPage::close() {
 }
 
 bool BrowserPage::open(const std::string& url, const Viewport& viewport, std::string& error) {
+  return start(url, viewport, true, error);
+}
+
+bool BrowserPage::openWithoutScripts(const std::string& url, const Viewport& viewport,
+                                     std::string& error) {
+  return start(url, viewport, false, error);
+}
+
+bool BrowserPage::start(const std::string& url, const Viewport& viewport, bool scripts,
+                        std::string& error) {
   close();
   if (program().empty()) {
     error = "no chromium on PATH";
@@ -296,13 +306,16 @@ bool BrowserPage::open(const std::string& url, const Viewport& viewport, std::st
                {"deviceScaleFactor", 1},
                {"mobile", viewport.mobile}},
               result, error) &&
+         (scripts ||
+          send("Emulation.setScriptExecutionDisabled", {{"value", true}}, result, error)) &&
          send("Page.navigate", {{"url", url}}, result, error, "Page.loadEventFired");
 }
 
 bool BrowserPage::evaluate(const std::string& expression, nlohmann::json& value,
                            std::string& error) {
   nlohmann::json result;
-  if (!send("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}}, result,
+  if (!send("Runtime.evaluate",
+            {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}}, result,
             error)) {
     return false;
   }

@@ -66,14 +66,20 @@ class BrowserPage {
   // event has fired (its scripts have run).
   bool open(const std::string& url, const Viewport& viewport, std::string& error);
 
+  // The same with the page's own scripts off, as a reader who blocks them
+  // sees it; evaluate still runs the test's.
+  bool openWithoutScripts(const std::string& url, const Viewport& viewport, std::string& error);
+
   // The value of a JavaScript expression, as JSON (a script may return an
-  // object of what it measured). An exception thrown is an error.
+  // object of what it measured); a promise is waited for and gives its
+  // value. An exception thrown is an error.
   bool evaluate(const std::string& expression, nlohmann::json& value, std::string& error);
 
   // A PNG of what the viewport shows, written to png.
   bool screenshot(const std::string& png, std::string& error);
 
  private:
+  bool start(const std::string& url, const Viewport& viewport, bool scripts, std::string& error);
   bool send(const std::string& method, const nlohmann::json& params, nlohmann::json& result,
             std::string& error, const std::string& awaitedEvent = std::string());
   bool readMessage(nlohmann::json& message, std::string& error);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "companion/logs/log_reader.h"
 #include "companion/pages/element_style.h"
+#include "companion/pages/event_sides.h"
 #include "companion/pages/side_style.h"
 #include "companion_support.h"
 #include "dom_elements.h"
@@ -57,11 +59,12 @@ size_t occurrences(const std::string& text, const std::string& piece) {
   return found;
 }
 
-// The page of log, written by the program.
-std::string writePage(const TempDir& folder, const std::string& log) {
+// The page of log, written by the program; options go to its command line.
+std::string writePage(const TempDir& folder, const std::string& log,
+                      const std::string& options = std::string()) {
   const std::string page = folder.file("match.html");
-  const std::string command =
-      std::string("'") + BATTLE_LAB_PROGRAM + "' view '" + log + "' --html '" + page + "'";
+  const std::string command = std::string("'") + BATTLE_LAB_PROGRAM + "' view '" + log +
+                              "' --html '" + page + "' " + options;
   if (std::system(command.c_str()) != 0) return std::string();
   return page;
 }
@@ -145,16 +148,18 @@ void checkTicks(const std::string& dom, const std::map<std::pair<int, int>, int6
   EXPECT_EQ(turnTicks[0], 0);
   const int64_t turnStep = turnTicks[1];
   EXPECT_TRUE(turnStep == 1 || turnStep == 5) << turnStep;
-  for (size_t i = 1; i < turnTicks.size(); ++i)
+  for (size_t i = 1; i < turnTicks.size(); ++i) {
     EXPECT_EQ(turnTicks[i] - turnTicks[i - 1], turnStep);
+  }
 }
 
 void checkDom(const std::string& dom, const MatchLog& log, int chosenTurn) {
   EXPECT_NE(dom.find("data-turns=\"" + std::to_string(log.turns.size()) + "\""), std::string::npos);
-  EXPECT_EQ(occurrences(dom, "<div class=\"turn"), log.turns.size());
+  EXPECT_EQ(occurrences(dom, "<details class=\"turn"), log.turns.size());
   EXPECT_NE(dom.find("data-selected=\"" + std::to_string(chosenTurn) + "\""), std::string::npos);
-  EXPECT_NE(dom.find("<div class=\"turn current\" id=\"turn-" + std::to_string(chosenTurn) + "\""),
-            std::string::npos);
+  EXPECT_NE(
+      dom.find("<details class=\"turn current\" id=\"turn-" + std::to_string(chosenTurn) + "\""),
+      std::string::npos);
   for (int side = 0; side < 2; ++side) {
     EXPECT_EQ(occurrences(dom, "<h3 class=\"name\">" + domText(log.opening[side].name) + "</h3>"),
               log.opening[0].name == log.opening[1].name ? 4u : 2u);
@@ -351,5 +356,187 @@ TEST_P(MatchChartInBrowser, DrawsTheLegendAndTheDefeatInTheSidesColours) {
 INSTANTIATE_TEST_SUITE_P(ReferenceMatches, MatchChartInBrowser,
                          ::testing::Values("match-1", "match-2", "match-3", "match-4", "match-5",
                                            "match-6"));
+
+// The turns as the page shows them: for each, whether it is open, how many
+// of its lines are drawn, and each line's side class and visible mark.
+const char* kTurnsScript = R"((function(){
+  return Array.prototype.map.call(document.querySelectorAll('details.turn'),function(d){
+    var lines=d.querySelectorAll('li');
+    return {id:d.id,open:d.open,current:d.classList.contains('current'),
+      drawn:Array.prototype.filter.call(lines,function(l){return l.checkVisibility();}).length,
+      lines:Array.prototype.map.call(lines,function(l){
+        var who=l.querySelector('.who');
+        return [l.className.replace(/^ev-\S+ /,''),who.textContent,getComputedStyle(who).backgroundColor];
+      })};
+  });
+})())";
+
+// Runs script, which clicks, and waits until the address changes.
+std::string clickAndWaitForHash(const std::string& click) {
+  return "new "
+         "Promise(function(done){window.addEventListener('hashchange',function(){done(location."
+         "hash);},{once:true});" +
+         click + ";})";
+}
+
+std::string rgb(const SideStyle& style) {
+  return "rgb(" + std::to_string(style.red) + ", " + std::to_string(style.green) + ", " +
+         std::to_string(style.blue) + ")";
+}
+
+// The turns of the match, a 50-turn one first: turns foldable, an index
+// linking each, the lines marked by side.
+class MatchTurnsInBrowser : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    SKIP_WHERE_CHROMIUM_CANNOT_START();
+    logPath = std::string(TEST_FIXTURES_DIR) + "/golden/" + GetParam() + "/resultia.txt";
+    log = readMatchLog(logPath);
+    page = writePage(folder, logPath, "--turn " + std::to_string(kChosen));
+    ASSERT_FALSE(page.empty());
+  }
+
+  // The turn the page opens with.
+  static constexpr int kChosen = 2;
+  TempDir folder;
+  std::string logPath;
+  MatchLog log;
+  std::string page;
+};
+
+// Every line carries its side's class and mark (the side's number, in the
+// side's colour), as the log's order of lines tells the side.
+TEST_P(MatchTurnsInBrowser, MarksEveryLineWithTheSideThatActed) {
+  headless_chromium::BrowserPage browser;
+  std::string error;
+  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
+      << error;
+  nlohmann::json turns;
+  ASSERT_TRUE(browser.evaluate(kTurnsScript, turns, error)) << error;
+  ASSERT_EQ(turns.size(), log.turns.size());
+  for (size_t t = 0; t < log.turns.size(); ++t) {
+    const LoggedTurn& turn = log.turns[t];
+    SCOPED_TRACE("turn " + std::to_string(turn.number));
+    const std::vector<int> sides = actingSides(turn);
+    const nlohmann::json& lines = turns[t]["lines"];
+    ASSERT_EQ(lines.size(), turn.events.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_TRUE(sides[i] == 0 || sides[i] == 1) << turn.events[i].text;
+      const SideStyle& style = kSideStyles[sides[i]];
+      EXPECT_EQ(lines[i][0], "side-" + std::to_string(sides[i])) << turn.events[i].text;
+      EXPECT_EQ(lines[i][1], style.mark);
+      EXPECT_EQ(lines[i][2], rgb(style));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceMatches, MatchTurnsInBrowser,
+                         ::testing::Values("match-5", "match-1", "match-2", "match-3", "match-4",
+                                           "match-6"));
+
+class LongMatchTurnsInBrowser : public MatchTurnsInBrowser {};
+
+// Only the chosen turn is open, the others show their summary alone; the
+// index links every turn in order, and following a link, or unfolding a
+// turn, chooses it; the buttons fold and unfold them all.
+TEST_P(LongMatchTurnsInBrowser, FoldAndAreReachedFromTheIndex) {
+  ASSERT_EQ(log.turns.size(), static_cast<size_t>(kTurns));
+  headless_chromium::BrowserPage browser;
+  std::string error;
+  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
+      << error;
+  nlohmann::json links;
+  ASSERT_TRUE(
+      browser.evaluate("Array.prototype.map.call(document.querySelectorAll('#turn-index "
+                       "a'),function(a){return a.getAttribute('href');})",
+                       links, error))
+      << error;
+  ASSERT_EQ(links.size(), log.turns.size());
+  for (size_t t = 0; t < log.turns.size(); ++t) {
+    EXPECT_EQ(links[t], "#turn-" + std::to_string(log.turns[t].number));
+  }
+  // Which turns are open, chosen, and drawn whole or as their summary.
+  const auto expectOpen = [&](const std::vector<int>& open, int chosen) {
+    nlohmann::json turns;
+    ASSERT_TRUE(browser.evaluate(kTurnsScript, turns, error)) << error;
+    ASSERT_EQ(turns.size(), log.turns.size());
+    for (size_t t = 0; t < turns.size(); ++t) {
+      const int number = log.turns[t].number;
+      const bool isOpen = std::find(open.begin(), open.end(), number) != open.end();
+      SCOPED_TRACE("turn " + std::to_string(number));
+      EXPECT_EQ(turns[t]["open"], isOpen);
+      EXPECT_EQ(turns[t]["current"], number == chosen);
+      EXPECT_EQ(turns[t]["drawn"], isOpen ? log.turns[t].events.size() : 0u);
+    }
+  };
+  {
+    SCOPED_TRACE("as opened");
+    expectOpen({kChosen}, kChosen);
+  }
+  nlohmann::json hash;
+  ASSERT_TRUE(browser.evaluate(
+      clickAndWaitForHash("document.querySelector('#turn-index a[data-turn=\"12\"]').click()"),
+      hash, error))
+      << error;
+  EXPECT_EQ(hash, "#turn-12");
+  {
+    SCOPED_TRACE("after the link to turn 12");
+    expectOpen({kChosen, 12}, 12);
+  }
+  ASSERT_TRUE(browser.evaluate(
+      clickAndWaitForHash("document.querySelector('#turn-20 > summary').click()"), hash, error))
+      << error;
+  EXPECT_EQ(hash, "#turn-20");
+  {
+    SCOPED_TRACE("after unfolding turn 20");
+    expectOpen({kChosen, 12, 20}, 20);
+  }
+  nlohmann::json ignored;
+  ASSERT_TRUE(browser.evaluate("document.querySelectorAll('#turn-tools button')[0].click()",
+                               ignored, error))
+      << error;
+  {
+    SCOPED_TRACE("after unfolding every turn");
+    std::vector<int> all;
+    for (const LoggedTurn& turn : log.turns) all.push_back(turn.number);
+    expectOpen(all, 20);
+  }
+  ASSERT_TRUE(browser.evaluate("document.querySelectorAll('#turn-tools button')[1].click()",
+                               ignored, error))
+      << error;
+  {
+    SCOPED_TRACE("after folding every turn");
+    expectOpen({}, 20);
+  }
+}
+
+// Without scripts the page opens with the chosen turn unfolded, and a
+// turn unfolds from its summary.
+TEST_P(LongMatchTurnsInBrowser, FoldWithoutScripts) {
+  headless_chromium::BrowserPage browser;
+  std::string error;
+  ASSERT_TRUE(browser.openWithoutScripts(headless_chromium::fileUrl(page),
+                                         headless_chromium::kDesktop, error))
+      << error;
+  nlohmann::json open;
+  const char* openTurns =
+      "Array.prototype.map.call(document.querySelectorAll('details.turn[open]'),function(d){return "
+      "d.id;})";
+  ASSERT_TRUE(browser.evaluate(openTurns, open, error)) << error;
+  EXPECT_EQ(open, nlohmann::json::array({"turn-" + std::to_string(kChosen)}));
+  nlohmann::json buttons;
+  ASSERT_TRUE(
+      browser.evaluate("document.querySelectorAll('#turn-tools button').length", buttons, error))
+      << error;
+  EXPECT_EQ(buttons, 0) << "buttons that would do nothing";
+  nlohmann::json ignored;
+  ASSERT_TRUE(
+      browser.evaluate("document.querySelector('#turn-9 > summary').click()", ignored, error))
+      << error;
+  ASSERT_TRUE(browser.evaluate(openTurns, open, error)) << error;
+  EXPECT_EQ(open, nlohmann::json::array({"turn-" + std::to_string(kChosen), "turn-9"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceMatches, LongMatchTurnsInBrowser, ::testing::Values("match-5"));
 
 }  // namespace

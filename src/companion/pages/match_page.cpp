@@ -7,6 +7,7 @@
 #include "battle/match.h"
 #include "companion/pages/chart_ticks.h"
 #include "companion/pages/element_style.h"
+#include "companion/pages/event_sides.h"
 #include "companion/pages/html_text.h"
 #include "companion/pages/side_style.h"
 
@@ -52,11 +53,22 @@ table.grid th{font-weight:normal;color:#555;cursor:pointer}
 table.grid td{border:1px solid #fff}
 table.grid .current{outline:2px solid #000;outline-offset:-2px}
 table.grid th.current{background:#000;color:#fff}
+#turn-index{list-style:none;display:flex;flex-wrap:wrap;gap:.3em;padding:0;margin:.4em 0}
+#turn-index a{display:inline-block;min-width:2.2em;text-align:center;padding:.2em 0;border:1px solid #bbb;border-radius:3px;text-decoration:none}
+#turn-index a.ended{border-color:#a00;color:#a00;font-weight:bold}
+#turn-index a[data-bound="reached"],#turn-index a[data-bound="possible"]{border-style:dashed;border-color:#a00}
+#turn-index a.current{background:#000;color:#fff}
 .turn{border-left:4px solid #ddd;padding:.2em .8em;margin:.6em 0}
 .turn.current{border-left-color:#000;background:#f6f6f6}
-.turn h3{margin:.2em 0;font-size:1em}
+.turn summary{cursor:pointer;padding:.2em 0}
+.turn summary h3{display:inline;margin:0;font-size:1em}
+.turn .after{font-weight:normal;color:#555;margin-left:.6em}
 .turn ol{list-style:none;margin:0;padding:0}
-.turn li{padding:0 .4em;margin:1px 0}
+.turn li{padding:0 .4em;margin:1px 0;border-left:4px solid transparent}
+.turn li.side-1{margin-left:1.5em}
+.who{display:inline-block;min-width:1.3em;text-align:center;border-radius:3px;color:#fff;background:#777;font-weight:bold;font-size:.85em;margin-right:.5em}
+.sides-key .who{margin-left:.2em}
+.back{margin:.3em 0;font-size:.85em}
 .result{font-weight:bold;margin:.2em 0}
 .bound{color:#a00;font-weight:bold}
 .legend span{display:inline-block;padding:0 .5em;margin:0 .3em .3em 0}
@@ -67,7 +79,10 @@ svg{font-size:12px;fill:#333}
 )";
 
 // The script behind "choosing a turn": marks the turn's column in every
-// grid and the turn itself; the address keeps the choice (#turn-N).
+// grid, the turn itself, which it unfolds, and its link in the index; the
+// address keeps the choice (#turn-N). Unfolding a turn chooses it. It also
+// adds the buttons that fold and unfold every turn, which without it
+// would do nothing.
 const char* kScript = R"(
 (function(){
   function mark(n){
@@ -75,7 +90,8 @@ const char* kScript = R"(
     if(!n) return;
     document.querySelectorAll('table.grid [data-col="'+(n-1)+'"]').forEach(function(e){e.classList.add('current');});
     var t=document.getElementById('turn-'+n);
-    if(t) t.classList.add('current');
+    if(t){t.classList.add('current');t.open=true;}
+    document.querySelectorAll('#turn-index a[data-turn="'+n+'"]').forEach(function(e){e.classList.add('current');});
     document.body.setAttribute('data-selected', String(n));
   }
   function fromHash(){
@@ -84,6 +100,19 @@ const char* kScript = R"(
   }
   document.querySelectorAll('table.grid th[data-col]').forEach(function(h){
     h.addEventListener('click',function(){location.hash='turn-'+(parseInt(h.getAttribute('data-col'),10)+1);});
+  });
+  document.querySelectorAll('details.turn > summary').forEach(function(s){
+    s.addEventListener('click',function(){if(!s.parentNode.open) location.hash=s.parentNode.id;});
+  });
+  var tools=document.getElementById('turn-tools');
+  [['Unfold every turn',true],['Fold every turn',false]].forEach(function(b){
+    var button=document.createElement('button');
+    button.type='button';
+    button.textContent=b[0];
+    button.addEventListener('click',function(){
+      document.querySelectorAll('details.turn').forEach(function(d){d.open=b[1];});
+    });
+    tools.appendChild(button);
   });
   window.addEventListener('hashchange',fromHash);
   fromHash();
@@ -246,6 +275,16 @@ void writeGrid(std::ostringstream& out, const LoggedStatus& block, int side, con
   out << "</table>\n";
 }
 
+// The sides' colours, on the marks of their events and in the key.
+std::string sideStyles() {
+  std::ostringstream css;
+  for (int side = 0; side < 2; ++side) {
+    css << ".side-" << side << ">.who{background:" << sideColour(side) << "}.turn li.side-" << side
+        << "{border-left-color:" << sideColour(side) << "}\n";
+  }
+  return css.str();
+}
+
 std::string elementStyles() {
   std::ostringstream css;
   for (const ElementStyle& style : kElementStyles) {
@@ -269,29 +308,73 @@ const char* boundText(CycleBound bound) {
   return "";
 }
 
-void writeTurns(std::ostringstream& out, const MatchLog& log) {
+const char* boundName(CycleBound bound) {
+  return bound == CycleBound::Reached    ? "reached"
+         : bound == CycleBound::Possible ? "possible"
+                                         : "no";
+}
+
+// Links to each turn, at the top of the page: a long match is too long to
+// scroll through.
+void writeTurnIndex(std::ostringstream& out, const MatchLog& log) {
+  out << "<nav id=\"contents\" aria-label=\"contents\">\n<p><a href=\"#opening\">Opening "
+         "status</a> &middot; <a href=\"#chart\">Hit points</a> &middot; <a "
+         "href=\"#grids\">Panels</a> &middot; <a href=\"#turns\">Turns</a> &middot; <a "
+         "href=\"#final\">Final status</a></p>\n<ol id=\"turn-index\">";
+  for (const LoggedTurn& turn : log.turns) {
+    out << "<li><a href=\"#turn-" << turn.number << "\" data-turn=\"" << turn.number
+        << "\" data-bound=\"" << boundName(turn.bound) << "\""
+        << (turn.hasResult ? "" : " class=\"ended\"") << " title=\""
+        << text(turn.hasResult ? log.lines[turn.lastLine - 1] : std::string("the match ended"))
+        << "\">" << turn.number << "</a></li>";
+  }
+  out << "</ol>\n</nav>\n";
+}
+
+// The mark of the side whose doing an event is (-1: either's).
+void writeSideMark(std::ostringstream& out, const MatchLog& log, int side) {
+  if (side < 0) {
+    out << "<span class=\"who\" title=\"either side\">?</span>";
+    return;
+  }
+  out << "<span class=\"who\" title=\"" << text(log.opening[side].name) << "\">"
+      << kSideStyles[side].mark << "</span>";
+}
+
+// Every turn folds (<details>), the chosen one open; its summary holds the
+// header and the result line, so a folded turn still shows how it ended.
+void writeTurns(std::ostringstream& out, const MatchLog& log, int64_t chosenTurn) {
   out << "<p class=\"legend\">";
   for (int kind = 0; kind < kEventKindCount; ++kind) {
     const char* name = eventKindName(static_cast<EventKind>(kind));
     out << "<span class=\"ev-" << name << "\">" << name << "</span>";
   }
-  out << "</p>\n";
+  out << "</p>\n<p class=\"legend sides-key\">";
+  for (int side = 0; side < 2; ++side) {
+    out << "<span class=\"side-" << side << "\">";
+    writeSideMark(out, log, side);
+    out << text(log.opening[side].name) << "</span>";
+  }
+  out << "</p>\n<p id=\"turn-tools\"></p>\n";
   for (const LoggedTurn& turn : log.turns) {
-    out << "<div class=\"turn\" id=\"turn-" << turn.number << "\" data-turn=\"" << turn.number
-        << "\" data-bound=\""
-        << (turn.bound == CycleBound::Reached    ? "reached"
-            : turn.bound == CycleBound::Possible ? "possible"
-                                                 : "no")
-        << "\">\n<h3><a href=\"#turn-" << turn.number << "\">"
-        << text(log.lines[turn.firstLine - 1]) << "</a></h3>\n";
+    out << "<details class=\"turn\" id=\"turn-" << turn.number << "\" data-turn=\"" << turn.number
+        << "\" data-bound=\"" << boundName(turn.bound) << "\""
+        << (turn.number == chosenTurn ? " open" : "") << ">\n<summary><h3>"
+        << text(log.lines[turn.firstLine - 1]) << " <span class=\"after\">"
+        << (turn.hasResult ? text(log.lines[turn.lastLine - 1]) : std::string("the match ended"))
+        << "</span></h3></summary>\n";
     if (turn.bound != CycleBound::NotReached) {
       out << "<p class=\"bound\">This turn " << boundText(turn.bound) << " (" << kMaxSelectionCycles
           << "): " << turn.uses[0] << " and " << turn.uses[1] << " uses.</p>\n";
     }
     out << "<ol>\n";
-    for (const LogEvent& event : turn.events) {
-      out << "<li class=\"ev-" << eventKindName(event.kind) << "\">" << text(event.text)
-          << "</li>\n";
+    const std::vector<int> sides = actingSides(turn);
+    for (size_t i = 0; i < turn.events.size(); ++i) {
+      const LogEvent& event = turn.events[i];
+      out << "<li class=\"ev-" << eventKindName(event.kind) << " side-"
+          << (sides[i] < 0 ? std::string("none") : std::to_string(sides[i])) << "\">";
+      writeSideMark(out, log, sides[i]);
+      out << text(event.text) << "</li>\n";
     }
     out << "</ol>\n";
     if (turn.hasResult) {
@@ -300,7 +383,7 @@ void writeTurns(std::ostringstream& out, const MatchLog& log) {
     } else {
       out << "<p class=\"result ended\">The match ended during this turn.</p>\n";
     }
-    out << "</div>\n";
+    out << "<p class=\"back\"><a href=\"#contents\">turn index</a></p>\n</details>\n";
   }
 }
 
@@ -311,7 +394,7 @@ std::string renderMatchPage(const MatchLog& log, const std::string& source, int6
   const std::string title =
       log.opening[0].name + " VS " + log.opening[1].name + " \xE2\x80\x94 " + source;
   out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-      << text(title) << "</title>\n<style>" << kStyle << elementStyles()
+      << text(title) << "</title>\n<style>" << kStyle << sideStyles() << elementStyles()
       << "</style>\n</head>\n<body data-turns=\"" << log.turns.size() << "\" data-chosen=\""
       << chosenTurn << "\">\n<h1>" << text(log.opening[0].name) << " VS "
       << text(log.opening[1].name) << "</h1>\n<p>" << text(source) << ": " << log.turns.size()
@@ -320,6 +403,7 @@ std::string renderMatchPage(const MatchLog& log, const std::string& source, int6
     if (log.defeated(side)) out << "; " << text(log.opening[side].name) << " defeated";
   }
   out << ".</p>\n";
+  writeTurnIndex(out, log);
   out << "<section id=\"opening\">\n<h2>Opening status</h2>\n";
   writeStatusPair(out, log.opening, "opening");
   out << "</section>\n<section id=\"chart\">\n<h2>Hit points after every turn</h2>\n";
@@ -331,7 +415,7 @@ std::string renderMatchPage(const MatchLog& log, const std::string& source, int6
     writeGrid(out, log.final[side], side, "end");
   }
   out << "</section>\n<section id=\"turns\">\n<h2>Turns</h2>\n";
-  writeTurns(out, log);
+  writeTurns(out, log, chosenTurn);
   out << "</section>\n<section id=\"final\">\n<h2>Final status</h2>\n";
   writeStatusPair(out, log.final, "final");
   out << "</section>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
