@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "test_support.h"
@@ -46,6 +47,11 @@ struct Viewport {
   int height = 0;
   bool mobile = false;
 };
+
+// For the names of parameterised tests' cases.
+inline void PrintTo(const Viewport& viewport, std::ostream* out) {
+  *out << viewport.width << "x" << viewport.height << (viewport.mobile ? " mobile" : "");
+}
 
 // A phone's viewport and a desktop's.
 inline constexpr Viewport kPhone{390, 844, true};

@@ -269,11 +269,11 @@ TEST_F(MadeMatchPageInBrowser, ShowsAMatchWithoutPanelsThatEndsEarly) {
 // chart hidden, so that only their own pixels are in their boxes.
 const char* kChartMarksScript = R"((function(){
   var chart=document.getElementById('hp-chart');
-  chart.scrollIntoView();
+  document.getElementById('chart').scrollIntoView();
   chart.querySelectorAll('polyline,circle,line,.x-tick,.y-tick').forEach(function(e){e.style.display='none';});
   function box(e){var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];}
   var marks={legend:[],defeat:[]};
-  chart.querySelectorAll('g.legend').forEach(function(g){marks.legend.push({side:+g.dataset.side,box:box(g.querySelector('rect'))});});
+  document.querySelectorAll('.chart-legend>[data-side]').forEach(function(s){marks.legend.push({side:+s.dataset.side,box:box(s.querySelector('.swatch'))});});
   chart.querySelectorAll('g.defeat').forEach(function(g){marks.defeat.push({side:+g.dataset.side,box:box(g.querySelector('text'))});});
   return marks;
 })())";

@@ -17,11 +17,9 @@ namespace {
 constexpr int kChartWidth = 760;
 constexpr int kChartHeight = 280;
 constexpr int kChartLeft = 56;
-constexpr int kChartTop = 48;
+constexpr int kChartTop = 32;  // room for a defeat label above the highest point
 constexpr int kChartBottom = 44;
 constexpr int kChartRight = 16;
-constexpr int kLegendLine = 16;  // one side's legend line above the plot
-constexpr int kLegendSwatch = 12;
 
 std::string text(std::string_view raw) { return escapeHtml(raw); }
 
@@ -38,16 +36,24 @@ std::string sideColour(int side) {
 
 // The chart's text colour is set on the svg, which its texts inherit, and
 // not on svg text, which would win over a text's own fill (the defeat
-// label's).
+// label's). On a narrow screen the page keeps to its width: the chart
+// scales down, its text drawn larger to stay legible, the grids scroll
+// within their own box, and a long name breaks anywhere.
 const char* kStyle = R"(
 body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
+h1,h3,p,li,summary{overflow-wrap:anywhere}
 h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
-.sides{display:flex;gap:2em;flex-wrap:wrap}
-.status{border:1px solid #bbb;padding:.5em 1em;min-width:16em}
+.sides{display:flex;gap:1em 2em;flex-wrap:wrap}
+.status{border:1px solid #bbb;padding:.5em 1em;min-width:min(16em,100%);box-sizing:border-box}
+#hp-chart{display:block;width:100%;max-width:760px;height:auto;font-size:12px;fill:#333}
+.chart-legend>span{margin-right:1.5em}
+.swatch{display:inline-block;width:.9em;height:.9em;vertical-align:-.1em;margin-right:.4em}
+.scroll{overflow-x:auto;max-width:100%}
+@media (max-width:600px){body{margin:.6em} #hp-chart{font-size:22px}}
 .status ol{margin:.3em 0;padding-left:1.8em}
 .status li.maintained{font-weight:bold;color:#7a4b00}
 .status .badge{font-size:.8em;background:#f0d9a8;border-radius:3px;padding:0 .3em;margin-left:.4em}
-table.grid{border-collapse:collapse;margin:.4em 0 1em}
+table.grid{border-collapse:collapse;margin:.4em 0 1em;width:max-content}
 table.grid td,table.grid th{width:1.5em;height:1.5em;text-align:center;font-size:.85em;padding:0}
 table.grid th{font-weight:normal;color:#555;cursor:pointer}
 table.grid td{border:1px solid #fff}
@@ -75,7 +81,6 @@ table.grid th.current{background:#000;color:#fff}
 .ev-use{background:#e8eefc}.ev-damage{background:#fbd5d0}.ev-resist{background:#d7f0f5}
 .ev-cure{background:#d6f5d6}.ev-buff{background:#f4e3fa}.ev-maintenance{background:#fbefcf}
 .ev-pitfall-tax{background:#e9e0d2}.ev-poison{background:#dcf7b8}.ev-other{background:#eeeeee}
-svg{font-size:12px;fill:#333}
 )";
 
 // The script behind "choosing a turn": marks the turn's column in every
@@ -186,7 +191,15 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
     return kChartTop +
            plotHeight * static_cast<double>(top - hp) / static_cast<double>(top - bottom);
   };
-  out << "<svg id=\"hp-chart\" width=\"" << kChartWidth << "\" height=\"" << kChartHeight
+  // The legend is the page's text, not the chart's, so that it keeps its
+  // size where the chart is scaled down.
+  out << "<p class=\"chart-legend\">";
+  for (int side = 0; side < 2; ++side) {
+    out << "<span class=\"side-" << side << "\" data-side=\"" << side
+        << "\"><span class=\"swatch\"></span>" << kSideStyles[side].mark << " "
+        << text(log.opening[side].name) << "</span>";
+  }
+  out << "</p>\n<svg id=\"hp-chart\" width=\"" << kChartWidth << "\" height=\"" << kChartHeight
       << "\" viewBox=\"0 0 " << kChartWidth << " " << kChartHeight
       << "\" role=\"img\" aria-label=\"hit points after every turn\">\n";
   // Axes with their labels.
@@ -238,15 +251,6 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
           << text(log.opening[side].name) << " defeated</text></g>\n";
     }
   }
-  // Legend: a swatch of the side's colour, its mark and its name.
-  for (int side = 0; side < 2; ++side) {
-    const int baseline = 14 + side * kLegendLine;
-    out << "<g class=\"legend\" data-side=\"" << side << "\"><rect x=\"" << kChartLeft + 10
-        << "\" y=\"" << baseline - kLegendSwatch + 2 << "\" width=\"" << kLegendSwatch
-        << "\" height=\"" << kLegendSwatch << "\" fill=\"" << sideColour(side) << "\"/><text x=\""
-        << kChartLeft + 16 + kLegendSwatch << "\" y=\"" << baseline << "\">"
-        << kSideStyles[side].mark << " " << text(log.opening[side].name) << "</text></g>\n";
-  }
   out << "</svg>\n";
 }
 
@@ -257,7 +261,8 @@ void writeGrid(std::ostringstream& out, const LoggedStatus& block, int side, con
         << "\">No panels (sense 0).</p>\n";
     return;
   }
-  out << "<table class=\"grid\" data-side=\"" << side << "\" data-stage=\"" << stage << "\">\n<tr>";
+  out << "<div class=\"scroll\">\n<table class=\"grid\" data-side=\"" << side << "\" data-stage=\""
+      << stage << "\">\n<tr>";
   for (int column = 0; column < kColumns; ++column) {
     out << "<th data-col=\"" << column << "\">" << column + 1 << "</th>";
   }
@@ -272,15 +277,15 @@ void writeGrid(std::ostringstream& out, const LoggedStatus& block, int side, con
     }
     out << "</tr>\n";
   }
-  out << "</table>\n";
+  out << "</table>\n</div>\n";
 }
 
 // The sides' colours, on the marks of their events and in the key.
 std::string sideStyles() {
   std::ostringstream css;
   for (int side = 0; side < 2; ++side) {
-    css << ".side-" << side << ">.who{background:" << sideColour(side) << "}.turn li.side-" << side
-        << "{border-left-color:" << sideColour(side) << "}\n";
+    css << ".side-" << side << ">.who,.side-" << side << ">.swatch{background:" << sideColour(side)
+        << "}.turn li.side-" << side << "{border-left-color:" << sideColour(side) << "}\n";
   }
   return css.str();
 }
@@ -393,7 +398,8 @@ std::string renderMatchPage(const MatchLog& log, const std::string& source, int6
   std::ostringstream out;
   const std::string title =
       log.opening[0].name + " VS " + log.opening[1].name + " \xE2\x80\x94 " + source;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
+         "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
       << text(title) << "</title>\n<style>" << kStyle << sideStyles() << elementStyles()
       << "</style>\n</head>\n<body data-turns=\"" << log.turns.size() << "\" data-chosen=\""
       << chosenTurn << "\">\n<h1>" << text(log.opening[0].name) << " VS "

@@ -44,17 +44,25 @@ std::string heatColour(double rate) {
   return colour;
 }
 
+// On a narrow screen the page keeps to its width: each table scrolls within
+// its own box, its cells on one line each (a name broken after every
+// character cannot be read; the column headings alone wrap, at their
+// spaces), and the facts stand one under the other.
 const char* kStyle = R"(
 body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
+h1,h2,h3,p,dd{overflow-wrap:anywhere}
 h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
+.scroll{overflow-x:auto;max-width:100%}
 table{border-collapse:collapse;margin:.5em 0}
-td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right}
+td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right;white-space:nowrap}
+thead th{white-space:normal}
 td.text,th.text{text-align:left}
 table.heat td{width:4.5em;text-align:center}
 table.sortable th{cursor:pointer;background:#f2f2f2}
 table.sortable th[data-sorted]{background:#dde6f5}
 code{background:#f4f4f4;padding:0 .3em}
 dl.facts dt{font-weight:bold;float:left;width:11em;clear:left} dl.facts dd{margin-left:12em}
+@media (max-width:600px){body{margin:.6em} dl.facts dt{float:none;width:auto} dl.facts dd{margin:0 0 .4em}}
 )";
 
 // Sorts a table by the column whose heading is clicked, by each cell's
@@ -101,7 +109,8 @@ void writeFacts(std::ostringstream& out, const Tournament& t, const std::string&
 }
 
 void writeRanking(std::ostringstream& out, const Tournament& t) {
-  out << "<table id=\"ranking\">\n<thead><tr><th>rank</th><th>entry</th><th "
+  out << "<div class=\"scroll\">\n<table "
+         "id=\"ranking\">\n<thead><tr><th>rank</th><th>entry</th><th "
          "class=\"text\">name</th>"
          "<th>matches</th><th>wins</th><th>losses</th><th>double knock-outs</th><th>undecided</th>"
          "<th>ahead on points</th><th>win rate [95 % interval]</th><th>as first side</th>"
@@ -118,16 +127,16 @@ void writeRanking(std::ostringstream& out, const Tournament& t) {
         << "</td><td>" << interval(r.asFirst) << "</td><td>" << interval(r.asSecond)
         << "</td></tr>\n";
   }
-  out << "</tbody></table>\n";
+  out << "</tbody></table>\n</div>\n";
 }
 
 // asFirst: the row's entry plays first; otherwise it plays second, and the
 // cell reads the pair (column, row).
 void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex& pairs,
                   bool asFirst) {
-  out << "<table class=\"heat\" id=\"heat-" << (asFirst ? "first" : "second")
-      << "\">\n<tr><th class=\"text\">" << (asFirst ? "first \\ second" : "second \\ first")
-      << "</th>";
+  out << "<div class=\"scroll\">\n<table class=\"heat\" id=\"heat-"
+      << (asFirst ? "first" : "second") << "\">\n<tr><th class=\"text\">"
+      << (asFirst ? "first \\ second" : "second \\ first") << "</th>";
   for (const EntryTotals& column : t.entries) {
     out << "<th title=\"" << text(column.name) << "\">" << column.entry << "</th>";
   }
@@ -149,7 +158,7 @@ void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex&
     }
     out << "</tr>\n";
   }
-  out << "</table>\n";
+  out << "</table>\n</div>\n";
 }
 
 void writePairs(std::ostringstream& out, const Tournament& t) {
@@ -157,7 +166,8 @@ void writePairs(std::ostringstream& out, const Tournament& t) {
       << ") of a pair is played with the seed " << t.seed
       << " + <var>m</var> (modulo 2<sup>32</sup>): the command in each row replays its first "
          "match; add <var>m</var> to the seed for the others.</p>\n"
-         "<table id=\"pairs\">\n<thead><tr><th>first</th><th>second</th><th>matches</th>"
+         "<div class=\"scroll\">\n<table "
+         "id=\"pairs\">\n<thead><tr><th>first</th><th>second</th><th>matches</th>"
          "<th>first wins</th><th>second wins</th><th>double knock-outs</th><th>undecided</th>"
          "<th>first ahead</th><th>second ahead</th><th>even</th><th>turns per match</th>"
          "<th>cycle-bound matches</th><th class=\"text\">replay</th></tr></thead>\n<tbody>\n";
@@ -172,11 +182,11 @@ void writePairs(std::ostringstream& out, const Tournament& t) {
         << "</td><td class=\"text\"><code class=\"replay\">battle-lab replay --seed " << t.seed
         << " --pair " << p.first << "," << p.second << "</code></td></tr>\n";
   }
-  out << "</tbody></table>\n";
+  out << "</tbody></table>\n</div>\n";
 }
 
 void writeSkills(std::ostringstream& out, const Tournament& t) {
-  out << "<table id=\"skills\" class=\"sortable\">\n<thead><tr>"
+  out << "<div class=\"scroll\">\n<table id=\"skills\" class=\"sortable\">\n<thead><tr>"
          "<th data-key=\"skill\" data-numeric>skill</th>"
          "<th data-key=\"shortname\" class=\"text\">shortname</th>"
          "<th data-key=\"name\" class=\"text\">name</th>"
@@ -200,14 +210,15 @@ void writeSkills(std::ostringstream& out, const Tournament& t) {
         << "</td><td data-value=\"" << fixed(f.winsWhenUsed.rate, 6) << "\">"
         << interval(f.winsWhenUsed) << "</td></tr>\n";
   }
-  out << "</tbody></table>\n";
+  out << "</tbody></table>\n</div>\n";
 }
 
 }  // namespace
 
 std::string renderTournamentPage(const Tournament& tournament, const std::string& source) {
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>Tournament "
+  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
+         "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Tournament "
       << tournament.seed << " &mdash; " << text(source) << "</title>\n<style>" << kStyle
       << "</style>\n</head>\n<body data-entries=\"" << tournament.entries.size()
       << "\">\n<h1>Tournament" << (tournament.shard ? " (shard)" : "") << "</h1>\n";
