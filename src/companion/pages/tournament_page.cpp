@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "companion/pages/heat_scale.h"
 #include "companion/pages/html_text.h"
 #include "companion/tournament/tournament_summary.h"
 
@@ -22,28 +23,6 @@ std::string interval(const RateInterval& r) {
   return percent(r.rate) + " [" + fixed(100 * r.low, 1) + ", " + fixed(100 * r.high, 1) + "]";
 }
 
-// Red for 0, white for one half, green for 1.
-std::string heatColour(double rate) {
-  const auto mix = [](int from, int to, double t) {
-    return static_cast<int>(from + (to - from) * t);
-  };
-  int r, g, b;
-  if (rate < 0.5) {
-    const double t = rate / 0.5;
-    r = mix(0xd7, 0xff, t);
-    g = mix(0x30, 0xff, t);
-    b = mix(0x27, 0xff, t);
-  } else {
-    const double t = (rate - 0.5) / 0.5;
-    r = mix(0xff, 0x1a, t);
-    g = mix(0xff, 0x98, t);
-    b = mix(0xff, 0x50, t);
-  }
-  char colour[8];
-  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", r, g, b);
-  return colour;
-}
-
 // On a narrow screen the page keeps to its width: each table scrolls within
 // its own box, its cells on one line each (a name broken after every
 // character cannot be read; the column headings alone wrap, at their
@@ -58,6 +37,13 @@ td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right;white-space:nowra
 thead th{white-space:normal}
 td.text,th.text{text-align:left}
 table.heat td{width:4.5em;text-align:center}
+.heat-key{margin:.6em 0;width:max-content;max-width:100%}
+.heat-key .key-bar{display:flex}
+.heat-key .key-bar span{width:1.8em;height:1.2em}
+.heat-key .key-labels{display:grid;grid-template-columns:1fr 1fr 1fr;font-size:.85em}
+.heat-key .key-labels span:nth-child(2){text-align:center}
+.heat-key .key-labels span:nth-child(3){text-align:right}
+.heat-key figcaption{font-size:.85em;color:#555;max-width:22em}
 table.sortable th{cursor:pointer;background:#f2f2f2}
 table.sortable th[data-sorted]{background:#dde6f5}
 code{background:#f4f4f4;padding:0 .3em}
@@ -152,13 +138,29 @@ void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex&
       }
       const uint64_t wins = asFirst ? pair->firstWins : pair->secondWins;
       const double rate = static_cast<double>(wins) / static_cast<double>(pair->matches);
+      const HeatColour colour = heatColour(rate);
       out << "<td data-row=\"" << row.entry << "\" data-col=\"" << column.entry << "\" data-rate=\""
-          << fixed(rate, 6) << "\" style=\"background:" << heatColour(rate) << "\" title=\"" << wins
-          << " of " << pair->matches << "\">" << percent(rate) << "</td>";
+          << fixed(rate, 6) << "\" style=\"background:" << cssColour(colour)
+          << (needsLightText(colour) ? ";color:#fff" : "") << "\" title=\"" << wins << " of "
+          << pair->matches << "\">" << percent(rate) << "</td>";
     }
     out << "</tr>\n";
   }
   out << "</table>\n</div>\n";
+}
+
+// The key of the heat maps' colours: a swatch of every class from 0 % to
+// 100 %, the ends and the middle labelled.
+void writeHeatKey(std::ostringstream& out) {
+  out << "<figure class=\"heat-key\" id=\"heat-key\">\n<div class=\"key-bar\">";
+  for (int step = 0; step < kHeatClasses; ++step) {
+    const double rate = static_cast<double>(step) / (kHeatClasses - 1);
+    out << "<span data-rate=\"" << fixed(rate, 1) << "\" title=\"" << percent(rate)
+        << "\" style=\"background:" << cssColour(kHeatScale[step]) << "\"></span>";
+  }
+  out << "</div>\n<div class=\"key-labels\"><span>0 %</span><span>50 %</span><span>100 "
+         "%</span></div>\n<figcaption>The row's win rate against the column: orange below one "
+         "half, white at one half, purple above.</figcaption>\n</figure>\n";
 }
 
 void writePairs(std::ostringstream& out, const Tournament& t) {
@@ -227,6 +229,7 @@ std::string renderTournamentPage(const Tournament& tournament, const std::string
   writeRanking(out, tournament);
   out << "<h2>Pair matrix: win rate of the row against the column</h2>\n<h3>Row as first "
          "side</h3>\n";
+  writeHeatKey(out);
   const PairIndex pairs(tournament);
   writeHeatMap(out, tournament, pairs, true);
   out << "<h3>Row as second side</h3>\n";
