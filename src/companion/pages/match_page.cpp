@@ -77,7 +77,7 @@ table.grid th.current{background:#000;color:#fff}
 .back{margin:.3em 0;font-size:.85em}
 .result{font-weight:bold;margin:.2em 0}
 .bound{color:#a00;font-weight:bold}
-.legend span{display:inline-block;padding:0 .5em;margin:0 .3em .3em 0}
+.legend>span{display:inline-block;padding:0 .5em;margin:0 .3em .3em 0}
 .ev-use{background:#e8eefc}.ev-damage{background:#fbd5d0}.ev-resist{background:#d7f0f5}
 .ev-cure{background:#d6f5d6}.ev-buff{background:#f4e3fa}.ev-maintenance{background:#fbefcf}
 .ev-pitfall-tax{background:#e9e0d2}.ev-poison{background:#dcf7b8}.ev-other{background:#eeeeee}
