@@ -202,14 +202,15 @@ void BrowserPage::close() {
   if (fromBrowser_ >= 0) ::close(fromBrowser_);
   toBrowser_ = fromBrowser_ = -1;
   if (child_ > 0) {
-    // The closed pipe makes Chromium quit; it is stopped if it does not.
+    // Browser.close and the closed pipe make Chromium quit; it and its
+    // helpers are stopped if it has not within two seconds.
     bool ended = false;
     for (int wait = 0; wait < 100 && !ended; ++wait) {
       ended = ::waitpid(child_, nullptr, WNOHANG) == child_;
       if (!ended) ::usleep(20000);
     }
     if (!ended) {
-      ::kill(-child_, SIGKILL);
+      if (::kill(-child_, SIGKILL) != 0) ::kill(child_, SIGKILL);
       ::waitpid(child_, nullptr, 0);
     }
     child_ = -1;
@@ -282,6 +283,7 @@ bool BrowserPage::start(const std::string& url, const Viewport& viewport, bool s
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  if (child_ > 0) ::setpgid(child_, child_);  // as the child does, whichever runs first
   ::close(commands[0]);
   ::close(answers[1]);
   toBrowser_ = commands[1];

@@ -55,6 +55,8 @@ const char* kMeasureScript = R"((function(){
     openTurns:document.querySelectorAll('details.turn[open]').length,
     turns:document.querySelectorAll('details.turn').length,
     chart:box?{left:box.left,right:box.right,width:box.width,height:box.height}:null,
+    hpLabels:all('#hp-chart .y-tick',function(e){var b=e.getBoundingClientRect();return [b.left,b.right];}),
+    hpTitle:all('#hp-chart .y-label',function(e){var b=e.getBoundingClientRect();return [b.left,b.right];}),
     scrollBoxes:all('.scroll',function(e){
       return {overflow:getComputedStyle(e).overflowX,right:e.getBoundingClientRect().right,
               client:e.clientWidth,content:e.scrollWidth,table:e.firstElementChild.id||e.firstElementChild.className};}),
@@ -96,6 +98,16 @@ std::string longNamesMatch(const TempDir& folder) {
   return matchPage(folder, folder.file("resultia.txt"));
 }
 
+// A match of hit points at both ends of the 32-bit range, whose labels are
+// the longest.
+std::string extremeHitPointsMatch(const TempDir& folder) {
+  test_support::writeFile(folder.file("Skills.xml"), companion_support::kCatalogue);
+  test_support::writeFile(folder.file("chara.txt"),
+                          "2\n2147483647 1 1 \x89\xCE Top\n-2147483648 1 1 \x89\xCE Bottom\n");
+  if (runBattle(1, folder.path().string()) != 0) return "";
+  return matchPage(folder, folder.file("resultia.txt"));
+}
+
 std::string tournamentPage(const TempDir& folder, const std::string& json) {
   const std::string page = folder.file("tournament.html");
   if (std::system((lab() + "report '" + json + "' --html '" + page + "'").c_str()) != 0) return "";
@@ -120,6 +132,7 @@ std::vector<LayoutCase> layoutCases() {
                      [match](const TempDir& folder) { return referenceMatch(folder, match); }});
   }
   cases.push_back({"long names", PageKind::Match, longNamesMatch});
+  cases.push_back({"extreme hit points", PageKind::Match, extremeHitPointsMatch});
   cases.push_back({"tournament fixture", PageKind::Tournament, [](const TempDir& folder) {
                      return tournamentPage(folder,
                                            std::string(COMPANION_FIXTURES_DIR) + "/tournament.json");
@@ -153,6 +166,13 @@ void checkLayout(const LayoutCase& c, const Viewport& viewport, const nlohmann::
     EXPECT_NEAR(height / width, kChartHeight / kChartWidth, 0.01) << "the chart lost its shape";
     if (viewport.width > kChartWidth * 1.5) {
       EXPECT_NEAR(width, kChartWidth, kLayoutSlack) << "scaled where there is room";
+    }
+    // The hit-point labels lie within the chart, clear of the axis's title.
+    ASSERT_EQ(m["hpTitle"].size(), 1u);
+    const double titleRight = m["hpTitle"][0][1];
+    EXPECT_GE(titleRight, chart["left"].get<double>());
+    for (const nlohmann::json& label : m["hpLabels"]) {
+      EXPECT_GT(label[0].get<double>(), titleRight) << "a label over the title, or cut off";
     }
     for (const nlohmann::json& lines : m["gridHeadings"]) {
       EXPECT_EQ(lines, 1) << "a grid's column number broken over lines";

@@ -16,7 +16,12 @@ namespace {
 // The chart's drawing area, in SVG units.
 constexpr int kChartWidth = 760;
 constexpr int kChartHeight = 280;
-constexpr int kChartLeft = 56;
+constexpr int kChartLeft = 56;  // at the least; more for long hit-point labels
+// Room left of the hit-point labels for the axis's title, and the width of
+// one character of a label at the largest size the chart's text is drawn
+// (on a narrow screen).
+constexpr int kHpTitleRoom = 30;
+constexpr int kTickCharWidth = 13;
 constexpr int kChartTop = 32;  // room for a defeat label above the highest point
 constexpr int kChartBottom = 44;
 constexpr int kChartRight = 16;
@@ -183,10 +188,12 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
   const AxisTicks hpAxis = hpTicks(least, most);
   const int64_t top = hpAxis.high;
   const int64_t bottom = hpAxis.low;
+  const size_t widestLabel = std::max(std::to_string(top).size(), std::to_string(bottom).size());
+  const int left = std::max<int>(kChartLeft, kHpTitleRoom + kTickCharWidth * widestLabel);
   const int32_t lastTurn = std::max<int32_t>(1, points.back().turn);
-  const double plotWidth = kChartWidth - kChartLeft - kChartRight;
+  const double plotWidth = kChartWidth - left - kChartRight;
   const double plotHeight = kChartHeight - kChartTop - kChartBottom;
-  const auto x = [&](int32_t turn) { return kChartLeft + plotWidth * turn / lastTurn; };
+  const auto x = [&](int32_t turn) { return left + plotWidth * turn / lastTurn; };
   const auto y = [&](int64_t hp) {
     return kChartTop +
            plotHeight * static_cast<double>(top - hp) / static_cast<double>(top - bottom);
@@ -204,31 +211,30 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
       << "\" role=\"img\" aria-label=\"hit points after every turn\">\n";
   // Axes with their labels.
   const double axisY = kChartTop + plotHeight;
-  out << "<line x1=\"" << kChartLeft << "\" y1=\"" << axisY << "\" x2=\"" << kChartLeft + plotWidth
+  out << "<line x1=\"" << left << "\" y1=\"" << axisY << "\" x2=\"" << left + plotWidth
       << "\" y2=\"" << axisY << "\" stroke=\"#333\"/>\n";
-  out << "<line x1=\"" << kChartLeft << "\" y1=\"" << kChartTop << "\" x2=\"" << kChartLeft
-      << "\" y2=\"" << axisY << "\" stroke=\"#333\"/>\n";
+  out << "<line x1=\"" << left << "\" y1=\"" << kChartTop << "\" x2=\"" << left << "\" y2=\""
+      << axisY << "\" stroke=\"#333\"/>\n";
   for (int32_t turn = 0; turn <= lastTurn; turn += turnTickStep(lastTurn)) {
     out << "<text class=\"x-tick\" x=\"" << x(turn) << "\" y=\"" << axisY + 16
         << "\" text-anchor=\"middle\">" << turn << "</text>\n";
   }
-  out << "<text class=\"x-label\" x=\"" << kChartLeft + plotWidth / 2 << "\" y=\""
-      << kChartHeight - 6 << "\" text-anchor=\"middle\">turn</text>\n";
+  out << "<text class=\"x-label\" x=\"" << left + plotWidth / 2 << "\" y=\"" << kChartHeight - 6
+      << "\" text-anchor=\"middle\">turn</text>\n";
   for (int64_t hp = bottom; hp <= top; hp += hpAxis.step) {
     if (hp != bottom) {
-      out << "<line class=\"grid-line\" x1=\"" << kChartLeft + 1 << "\" y1=\"" << y(hp)
-          << "\" x2=\"" << kChartLeft + plotWidth << "\" y2=\"" << y(hp)
-          << "\" stroke=\"#e8e8e8\"/>\n";
+      out << "<line class=\"grid-line\" x1=\"" << left + 1 << "\" y1=\"" << y(hp) << "\" x2=\""
+          << left + plotWidth << "\" y2=\"" << y(hp) << "\" stroke=\"#e8e8e8\"/>\n";
     }
-    out << "<text class=\"y-tick\" x=\"" << kChartLeft - 6 << "\" y=\"" << y(hp) + 4
+    out << "<text class=\"y-tick\" x=\"" << left - 6 << "\" y=\"" << y(hp) + 4
         << "\" text-anchor=\"end\">" << hp << "</text>\n";
   }
   out << "<text class=\"y-label\" x=\"14\" y=\"" << kChartTop + plotHeight / 2
       << "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " << kChartTop + plotHeight / 2
       << ")\">HP</text>\n";
   if (bottom < 0) {
-    out << "<line class=\"zero\" x1=\"" << kChartLeft << "\" y1=\"" << y(0) << "\" x2=\""
-        << kChartLeft + plotWidth << "\" y2=\"" << y(0)
+    out << "<line class=\"zero\" x1=\"" << left << "\" y1=\"" << y(0) << "\" x2=\""
+        << left + plotWidth << "\" y2=\"" << y(0)
         << "\" stroke=\"#999\" stroke-dasharray=\"4 3\"/>\n";
   }
   for (int side = 0; side < 2; ++side) {
