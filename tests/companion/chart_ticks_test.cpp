@@ -53,4 +53,30 @@ TEST(ChartTicks, TurnsEveryOneOrEveryFifth) {
   }
 }
 
+// Drawn small, an axis of more than five intervals labels every other
+// tick, the even multiples of its step (0 among them).
+TEST(ChartTicks, LabelEveryOtherTickOfACrowdedAxisWhenSmall) {
+  struct Case {
+    int64_t value, step, intervals;
+    bool labelled;
+  };
+  const std::vector<Case> cases = {
+      {20, 20, 5, true},
+      {20, 20, 9, false},
+      {40, 20, 9, true},
+      {0, 20, 9, true},
+      {-20, 20, 9, false},
+      {-40, 20, 9, true},
+      {5, 5, 10, false},
+      {10, 5, 10, true},
+      {13, 1, 13, false},
+      {14, 1, 14, true},
+      {3, 1, kMaxNarrowIntervals, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(labelledWhenNarrow(c.value, c.step, c.intervals), c.labelled)
+        << c.value << " of " << c.intervals << " steps of " << c.step;
+  }
+}
+
 }  // namespace

@@ -128,8 +128,9 @@ bool roundStep(int64_t step) {
 void checkTicks(const std::string& dom, const std::map<std::pair<int, int>, int64_t>& hp) {
   std::vector<int64_t> hpTicks, turnTicks;
   for (const DomElement& tick : domElements(dom, "text")) {
-    if (tick["class"] == "y-tick") hpTicks.push_back(std::stoll(tick.text));
-    if (tick["class"] == "x-tick") turnTicks.push_back(std::stoll(tick.text));
+    const std::string kind = tick["class"].substr(0, tick["class"].find(' '));
+    if (kind == "y-tick") hpTicks.push_back(std::stoll(tick.text));
+    if (kind == "x-tick") turnTicks.push_back(std::stoll(tick.text));
   }
   ASSERT_GE(hpTicks.size(), 2u);
   const int64_t step = hpTicks[1] - hpTicks[0];

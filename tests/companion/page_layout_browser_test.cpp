@@ -55,7 +55,8 @@ const char* kMeasureScript = R"((function(){
     openTurns:document.querySelectorAll('details.turn[open]').length,
     turns:document.querySelectorAll('details.turn').length,
     chart:box?{left:box.left,right:box.right,width:box.width,height:box.height}:null,
-    hpLabels:all('#hp-chart .y-tick',function(e){var b=e.getBoundingClientRect();return [b.left,b.right];}),
+    hpLabels:all('#hp-chart .y-tick',function(e){var b=e.getBoundingClientRect();return [b.left,b.right,getComputedStyle(e).display!='none',b.top,b.bottom];}),
+    turnLabels:all('#hp-chart .x-tick',function(e){var b=e.getBoundingClientRect();return [b.left,b.right,getComputedStyle(e).display!='none'];}),
     hpTitle:all('#hp-chart .y-label',function(e){var b=e.getBoundingClientRect();return [b.left,b.right];}),
     scrollBoxes:all('.scroll',function(e){
       return {overflow:getComputedStyle(e).overflowX,right:e.getBoundingClientRect().right,
@@ -167,12 +168,25 @@ void checkLayout(const LayoutCase& c, const Viewport& viewport, const nlohmann::
     if (viewport.width > kChartWidth * 1.5) {
       EXPECT_NEAR(width, kChartWidth, kLayoutSlack) << "scaled where there is room";
     }
-    // The hit-point labels lie within the chart, clear of the axis's title.
+    // The hit-point labels lie within the chart, clear of the axis's title
+    // and of each other.
     ASSERT_EQ(m["hpTitle"].size(), 1u);
     const double titleRight = m["hpTitle"][0][1];
     EXPECT_GE(titleRight, chart["left"].get<double>());
+    // From the lowest value up: each shown label above the one before.
+    double lastTop = 1e9;
     for (const nlohmann::json& label : m["hpLabels"]) {
+      if (!label[2].get<bool>()) continue;
       EXPECT_GT(label[0].get<double>(), titleRight) << "a label over the title, or cut off";
+      EXPECT_LE(label[4].get<double>(), lastTop) << "hit-point labels overlap";
+      lastTop = label[3];
+    }
+    // The labels shown along the turns stand apart.
+    double lastRight = -1e9;
+    for (const nlohmann::json& label : m["turnLabels"]) {
+      if (!label[2].get<bool>()) continue;
+      EXPECT_GT(label[0].get<double>(), lastRight) << "turn labels overlap";
+      lastRight = label[1];
     }
     for (const nlohmann::json& lines : m["gridHeadings"]) {
       EXPECT_EQ(lines, 1) << "a grid's column number broken over lines";

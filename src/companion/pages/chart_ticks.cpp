@@ -28,3 +28,7 @@ AxisTicks hpTicks(int64_t least, int64_t most) {
 int32_t turnTickStep(int32_t lastTurn) {
   return lastTurn <= kMaxTurnsTickedEach ? 1 : kManyTurnsTickStep;
 }
+
+bool labelledWhenNarrow(int64_t value, int64_t step, int64_t intervals) {
+  return intervals <= kMaxNarrowIntervals || (value / step) % 2 == 0;
+}

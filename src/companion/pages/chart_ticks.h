@@ -28,3 +28,12 @@ AxisTicks hpTicks(int64_t least, int64_t most);
 
 // The step between the turn axis's ticks, from turn 0 to lastTurn.
 int32_t turnTickStep(int32_t lastTurn);
+
+// Where the chart is drawn small (on a phone) at most this many intervals
+// lie between labelled ticks: on an axis of more, the ticks at odd
+// multiples of the step go unlabelled there, every other one.
+inline constexpr int64_t kMaxNarrowIntervals = 5;
+
+// Whether the tick at value, on an axis of intervals steps of step, keeps
+// its label where the chart is drawn small.
+bool labelledWhenNarrow(int64_t value, int64_t step, int64_t intervals);

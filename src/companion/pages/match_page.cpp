@@ -42,8 +42,9 @@ std::string sideColour(int side) {
 // The chart's text colour is set on the svg, which its texts inherit, and
 // not on svg text, which would win over a text's own fill (the defeat
 // label's). On a narrow screen the page keeps to its width: the chart
-// scales down, its text drawn larger to stay legible, the grids scroll
-// within their own box, and a long name breaks anywhere.
+// scales down, its text drawn larger to stay legible and every other tick
+// unlabelled where they would crowd, the grids scroll within their own
+// box, and a long name breaks anywhere.
 const char* kStyle = R"(
 body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
 h1,h3,p,li,summary{overflow-wrap:anywhere}
@@ -54,7 +55,7 @@ h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:
 .chart-legend>span{margin-right:1.5em}
 .swatch{display:inline-block;width:.9em;height:.9em;vertical-align:-.1em;margin-right:.4em}
 .scroll{overflow-x:auto;max-width:100%}
-@media (max-width:600px){body{margin:.6em} #hp-chart{font-size:22px}}
+@media (max-width:600px){body{margin:.6em} #hp-chart{font-size:22px} #hp-chart .unlabelled-narrow{display:none}}
 .status ol{margin:.3em 0;padding-left:1.8em}
 .status li.maintained{font-weight:bold;color:#7a4b00}
 .status .badge{font-size:.8em;background:#f0d9a8;border-radius:3px;padding:0 .3em;margin-left:.4em}
@@ -215,9 +216,12 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
       << "\" y2=\"" << axisY << "\" stroke=\"#333\"/>\n";
   out << "<line x1=\"" << left << "\" y1=\"" << kChartTop << "\" x2=\"" << left << "\" y2=\""
       << axisY << "\" stroke=\"#333\"/>\n";
-  for (int32_t turn = 0; turn <= lastTurn; turn += turnTickStep(lastTurn)) {
-    out << "<text class=\"x-tick\" x=\"" << x(turn) << "\" y=\"" << axisY + 16
-        << "\" text-anchor=\"middle\">" << turn << "</text>\n";
+  const int32_t turnStep = turnTickStep(lastTurn);
+  for (int32_t turn = 0; turn <= lastTurn; turn += turnStep) {
+    out << "<text class=\"x-tick"
+        << (labelledWhenNarrow(turn, turnStep, lastTurn / turnStep) ? "" : " unlabelled-narrow")
+        << "\" x=\"" << x(turn) << "\" y=\"" << axisY + 16 << "\" text-anchor=\"middle\">" << turn
+        << "</text>\n";
   }
   out << "<text class=\"x-label\" x=\"" << left + plotWidth / 2 << "\" y=\"" << kChartHeight - 6
       << "\" text-anchor=\"middle\">turn</text>\n";
@@ -226,8 +230,10 @@ void writeChart(std::ostringstream& out, const MatchLog& log) {
       out << "<line class=\"grid-line\" x1=\"" << left + 1 << "\" y1=\"" << y(hp) << "\" x2=\""
           << left + plotWidth << "\" y2=\"" << y(hp) << "\" stroke=\"#e8e8e8\"/>\n";
     }
-    out << "<text class=\"y-tick\" x=\"" << left - 6 << "\" y=\"" << y(hp) + 4
-        << "\" text-anchor=\"end\">" << hp << "</text>\n";
+    const int64_t intervals = (top - bottom) / hpAxis.step;
+    out << "<text class=\"y-tick"
+        << (labelledWhenNarrow(hp, hpAxis.step, intervals) ? "" : " unlabelled-narrow") << "\" x=\""
+        << left - 6 << "\" y=\"" << y(hp) + 4 << "\" text-anchor=\"end\">" << hp << "</text>\n";
   }
   out << "<text class=\"y-label\" x=\"14\" y=\"" << kChartTop + plotHeight / 2
       << "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " << kChartTop + plotHeight / 2
