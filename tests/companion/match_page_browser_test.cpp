@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
-#include "companion/pages/element_style.h"
 #include "companion/logs/log_reader.h"
+#include "companion/pages/element_style.h"
+#include "companion/pages/event_sides.h"
+#include "companion/pages/side_style.h"
 #include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
@@ -53,11 +59,12 @@ size_t occurrences(const std::string& text, const std::string& piece) {
   return found;
 }
 
-// The page of log, written by the program.
-std::string writePage(const TempDir& folder, const std::string& log) {
+// The page of log, written by the program; options go to its command line.
+std::string writePage(const TempDir& folder, const std::string& log,
+                      const std::string& options = std::string()) {
   const std::string page = folder.file("match.html");
-  const std::string command =
-      std::string("'") + BATTLE_LAB_PROGRAM + "' view '" + log + "' --html '" + page + "'";
+  const std::string command = std::string("'") + BATTLE_LAB_PROGRAM + "' view '" + log +
+                              "' --html '" + page + "' " + options;
   if (std::system(command.c_str()) != 0) return std::string();
   return page;
 }
@@ -109,12 +116,51 @@ void checkGrid(const std::string& dom, int side, const char* stage, const Logged
   EXPECT_EQ(headings, kColumns);
 }
 
+// Whether step is 1, 2 or 5 times a power of ten.
+bool roundStep(int64_t step) {
+  while (step >= 10 && step % 10 == 0) step /= 10;
+  return step == 1 || step == 2 || step == 5;
+}
+
+// The chart's ticks: hit points at multiples of a round step from at most
+// the least value shown to at least the largest; turns from 0, every one or
+// every fifth.
+void checkTicks(const std::string& dom, const std::map<std::pair<int, int>, int64_t>& hp) {
+  std::vector<int64_t> hpTicks, turnTicks;
+  for (const DomElement& tick : domElements(dom, "text")) {
+    const std::string kind = tick["class"].substr(0, tick["class"].find(' '));
+    if (kind == "y-tick") hpTicks.push_back(std::stoll(tick.text));
+    if (kind == "x-tick") turnTicks.push_back(std::stoll(tick.text));
+  }
+  ASSERT_GE(hpTicks.size(), 2u);
+  const int64_t step = hpTicks[1] - hpTicks[0];
+  EXPECT_TRUE(roundStep(step)) << step;
+  for (size_t i = 0; i < hpTicks.size(); ++i) {
+    EXPECT_EQ(hpTicks[i] % step, 0) << hpTicks[i];
+    if (i > 0) {
+      EXPECT_EQ(hpTicks[i] - hpTicks[i - 1], step);
+    }
+  }
+  for (const auto& [point, value] : hp) {
+    EXPECT_GE(value, hpTicks.front());
+    EXPECT_LE(value, hpTicks.back());
+  }
+  ASSERT_GE(turnTicks.size(), 2u);
+  EXPECT_EQ(turnTicks[0], 0);
+  const int64_t turnStep = turnTicks[1];
+  EXPECT_TRUE(turnStep == 1 || turnStep == 5) << turnStep;
+  for (size_t i = 1; i < turnTicks.size(); ++i) {
+    EXPECT_EQ(turnTicks[i] - turnTicks[i - 1], turnStep);
+  }
+}
+
 void checkDom(const std::string& dom, const MatchLog& log, int chosenTurn) {
   EXPECT_NE(dom.find("data-turns=\"" + std::to_string(log.turns.size()) + "\""), std::string::npos);
-  EXPECT_EQ(occurrences(dom, "<div class=\"turn"), log.turns.size());
+  EXPECT_EQ(occurrences(dom, "<details class=\"turn"), log.turns.size());
   EXPECT_NE(dom.find("data-selected=\"" + std::to_string(chosenTurn) + "\""), std::string::npos);
-  EXPECT_NE(dom.find("<div class=\"turn current\" id=\"turn-" + std::to_string(chosenTurn) + "\""),
-            std::string::npos);
+  EXPECT_NE(
+      dom.find("<details class=\"turn current\" id=\"turn-" + std::to_string(chosenTurn) + "\""),
+      std::string::npos);
   for (int side = 0; side < 2; ++side) {
     EXPECT_EQ(occurrences(dom, "<h3 class=\"name\">" + domText(log.opening[side].name) + "</h3>"),
               log.opening[0].name == log.opening[1].name ? 4u : 2u);
@@ -137,6 +183,7 @@ void checkDom(const std::string& dom, const MatchLog& log, int chosenTurn) {
           << "turn " << turn.number;
     }
   }
+  checkTicks(dom, hp);
   for (const LoggedTurn& turn : log.turns) {
     if (!turn.hasResult) continue;
     EXPECT_NE(dom.find("data-hp0=\"" + std::to_string(turn.hp[0]) + "\" data-hp1=\"" +
@@ -217,5 +264,280 @@ TEST_F(MadeMatchPageInBrowser, ShowsAMatchWithoutPanelsThatEndsEarly) {
   ASSERT_FALSE(log.empty());
   checkPage(log);
 }
+
+// Where the chart's legend swatches and defeat labels are drawn, in the
+// viewport, with the chart scrolled into it and everything else in the
+// chart hidden, so that only their own pixels are in their boxes.
+const char* kChartMarksScript = R"((function(){
+  var chart=document.getElementById('hp-chart');
+  document.getElementById('chart').scrollIntoView();
+  chart.querySelectorAll('polyline,circle,line,.x-tick,.y-tick').forEach(function(e){e.style.display='none';});
+  function box(e){var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];}
+  var marks={legend:[],defeat:[]};
+  document.querySelectorAll('.chart-legend>[data-side]').forEach(function(s){marks.legend.push({side:+s.dataset.side,box:box(s.querySelector('.swatch'))});});
+  chart.querySelectorAll('g.defeat').forEach(function(g){marks.defeat.push({side:+g.dataset.side,box:box(g.querySelector('text'))});});
+  return marks;
+})())";
+
+// The pixels a box covers whole, and those it touches.
+PixelBox inside(const nlohmann::json& box) {
+  const double left = box[0], top = box[1], width = box[2], height = box[3];
+  const int64_t l = static_cast<int64_t>(std::ceil(left));
+  const int64_t t = static_cast<int64_t>(std::ceil(top));
+  return {l, t, static_cast<int64_t>(std::floor(left + width)) - l,
+          static_cast<int64_t>(std::floor(top + height)) - t};
+}
+
+PixelBox touched(const nlohmann::json& box) {
+  const double left = box[0], top = box[1], width = box[2], height = box[3];
+  const int64_t l = static_cast<int64_t>(std::floor(left));
+  const int64_t t = static_cast<int64_t>(std::floor(top));
+  return {l, t, static_cast<int64_t>(std::ceil(left + width)) - l,
+          static_cast<int64_t>(std::ceil(top + height)) - t};
+}
+
+// How far an antialiased pixel of text may stray from its colour's shades.
+constexpr double kShadeTolerance = 0.08;
+// Pixels of a short label drawn in a colour: far more than stray ones.
+constexpr size_t kMinLabelShades = 20;
+
+class MatchChartInBrowser : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { SKIP_WHERE_CHROMIUM_CANNOT_START(); }
+};
+
+// The legend's swatches are filled with their side's colour, and the
+// defeat label is written in it; no style of the page greys them.
+TEST_P(MatchChartInBrowser, DrawsTheLegendAndTheDefeatInTheSidesColours) {
+  const std::string logPath =
+      std::string(TEST_FIXTURES_DIR) + "/golden/" + GetParam() + "/resultia.txt";
+  const MatchLog log = readMatchLog(logPath);
+  TempDir folder;
+  const std::string page = writePage(folder, logPath);
+  ASSERT_FALSE(page.empty());
+  headless_chromium::BrowserPage browser;
+  std::string error;
+  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
+      << error;
+  nlohmann::json marks;
+  ASSERT_TRUE(browser.evaluate(kChartMarksScript, marks, error)) << error;
+  const std::string png = folder.file("chart.png");
+  ASSERT_TRUE(browser.screenshot(png, error)) << error;
+  PngPixels pixels;
+  ASSERT_TRUE(readPng(png, pixels, error)) << error;
+
+  ASSERT_EQ(marks["legend"].size(), 2u);
+  for (const nlohmann::json& swatch : marks["legend"]) {
+    const SideStyle& style = kSideStyles[swatch["side"].get<int>()];
+    const PixelBox box = inside(swatch["box"]);
+    SCOPED_TRACE("legend of side " + swatch["side"].dump());
+    ASSERT_GT(box.width * box.height, 0);
+    EXPECT_EQ(pixels.countIn(box, style.red, style.green, style.blue),
+              static_cast<size_t>(box.width * box.height));
+  }
+  size_t defeats = 0;
+  for (const nlohmann::json& label : marks["defeat"]) {
+    const int side = label["side"];
+    const SideStyle& style = kSideStyles[side];
+    const SideStyle& other = kSideStyles[1 - side];
+    SCOPED_TRACE("defeat label of side " + std::to_string(side));
+    const PixelBox box = touched(label["box"]);
+    EXPECT_GE(pixels.countShadesIn(box, style.red, style.green, style.blue, kShadeTolerance),
+              kMinLabelShades);
+    // Not grey: the page's text colour leaves no shade of its own.
+    EXPECT_EQ(pixels.countShadesIn(box, 0x33, 0x33, 0x33, kShadeTolerance), 0u);
+    if (!log.defeated(1 - side)) {
+      EXPECT_EQ(pixels.countShadesIn(box, other.red, other.green, other.blue, kShadeTolerance), 0u);
+    }
+    ++defeats;
+  }
+  EXPECT_EQ(defeats, static_cast<size_t>(log.defeated(0)) + log.defeated(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceMatches, MatchChartInBrowser,
+                         ::testing::Values("match-1", "match-2", "match-3", "match-4", "match-5",
+                                           "match-6"));
+
+// The turns as the page shows them: for each, whether it is open, how many
+// of its lines are drawn, and each line's side class and visible mark.
+const char* kTurnsScript = R"((function(){
+  return Array.prototype.map.call(document.querySelectorAll('details.turn'),function(d){
+    var lines=d.querySelectorAll('li');
+    return {id:d.id,open:d.open,current:d.classList.contains('current'),
+      drawn:Array.prototype.filter.call(lines,function(l){return l.checkVisibility();}).length,
+      lines:Array.prototype.map.call(lines,function(l){
+        var who=l.querySelector('.who');
+        return [l.className.replace(/^ev-\S+ /,''),who.textContent,getComputedStyle(who).backgroundColor];
+      })};
+  });
+})())";
+
+// Runs script, which clicks, and waits until the address changes.
+std::string clickAndWaitForHash(const std::string& click) {
+  return "new "
+         "Promise(function(done){window.addEventListener('hashchange',function(){done(location."
+         "hash);},{once:true});" +
+         click + ";})";
+}
+
+std::string rgb(const SideStyle& style) {
+  return "rgb(" + std::to_string(style.red) + ", " + std::to_string(style.green) + ", " +
+         std::to_string(style.blue) + ")";
+}
+
+// The turns of the match, a 50-turn one first: turns foldable, an index
+// linking each, the lines marked by side.
+class MatchTurnsInBrowser : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    SKIP_WHERE_CHROMIUM_CANNOT_START();
+    logPath = std::string(TEST_FIXTURES_DIR) + "/golden/" + GetParam() + "/resultia.txt";
+    log = readMatchLog(logPath);
+    page = writePage(folder, logPath, "--turn " + std::to_string(kChosen));
+    ASSERT_FALSE(page.empty());
+  }
+
+  // The turn the page opens with.
+  static constexpr int kChosen = 2;
+  TempDir folder;
+  std::string logPath;
+  MatchLog log;
+  std::string page;
+};
+
+// Every line carries its side's class and mark (the side's number, in the
+// side's colour), as the log's order of lines tells the side.
+TEST_P(MatchTurnsInBrowser, MarksEveryLineWithTheSideThatActed) {
+  headless_chromium::BrowserPage browser;
+  std::string error;
+  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
+      << error;
+  nlohmann::json turns;
+  ASSERT_TRUE(browser.evaluate(kTurnsScript, turns, error)) << error;
+  ASSERT_EQ(turns.size(), log.turns.size());
+  for (size_t t = 0; t < log.turns.size(); ++t) {
+    const LoggedTurn& turn = log.turns[t];
+    SCOPED_TRACE("turn " + std::to_string(turn.number));
+    const std::vector<int> sides = actingSides(turn);
+    const nlohmann::json& lines = turns[t]["lines"];
+    ASSERT_EQ(lines.size(), turn.events.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      ASSERT_TRUE(sides[i] == 0 || sides[i] == 1) << turn.events[i].text;
+      const SideStyle& style = kSideStyles[sides[i]];
+      EXPECT_EQ(lines[i][0], "side-" + std::to_string(sides[i])) << turn.events[i].text;
+      EXPECT_EQ(lines[i][1], style.mark);
+      EXPECT_EQ(lines[i][2], rgb(style));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceMatches, MatchTurnsInBrowser,
+                         ::testing::Values("match-5", "match-1", "match-2", "match-3", "match-4",
+                                           "match-6"));
+
+class LongMatchTurnsInBrowser : public MatchTurnsInBrowser {};
+
+// Only the chosen turn is open, the others show their summary alone; the
+// index links every turn in order, and following a link, or unfolding a
+// turn, chooses it; the buttons fold and unfold them all.
+TEST_P(LongMatchTurnsInBrowser, FoldAndAreReachedFromTheIndex) {
+  ASSERT_EQ(log.turns.size(), static_cast<size_t>(kTurns));
+  headless_chromium::BrowserPage browser;
+  std::string error;
+  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
+      << error;
+  nlohmann::json links;
+  ASSERT_TRUE(
+      browser.evaluate("Array.prototype.map.call(document.querySelectorAll('#turn-index "
+                       "a'),function(a){return a.getAttribute('href');})",
+                       links, error))
+      << error;
+  ASSERT_EQ(links.size(), log.turns.size());
+  for (size_t t = 0; t < log.turns.size(); ++t) {
+    EXPECT_EQ(links[t], "#turn-" + std::to_string(log.turns[t].number));
+  }
+  // Which turns are open, chosen, and drawn whole or as their summary.
+  const auto expectOpen = [&](const std::vector<int>& open, int chosen) {
+    nlohmann::json turns;
+    ASSERT_TRUE(browser.evaluate(kTurnsScript, turns, error)) << error;
+    ASSERT_EQ(turns.size(), log.turns.size());
+    for (size_t t = 0; t < turns.size(); ++t) {
+      const int number = log.turns[t].number;
+      const bool isOpen = std::find(open.begin(), open.end(), number) != open.end();
+      SCOPED_TRACE("turn " + std::to_string(number));
+      EXPECT_EQ(turns[t]["open"], isOpen);
+      EXPECT_EQ(turns[t]["current"], number == chosen);
+      EXPECT_EQ(turns[t]["drawn"], isOpen ? log.turns[t].events.size() : 0u);
+    }
+  };
+  {
+    SCOPED_TRACE("as opened");
+    expectOpen({kChosen}, kChosen);
+  }
+  nlohmann::json hash;
+  ASSERT_TRUE(browser.evaluate(
+      clickAndWaitForHash("document.querySelector('#turn-index a[data-turn=\"12\"]').click()"),
+      hash, error))
+      << error;
+  EXPECT_EQ(hash, "#turn-12");
+  {
+    SCOPED_TRACE("after the link to turn 12");
+    expectOpen({kChosen, 12}, 12);
+  }
+  ASSERT_TRUE(browser.evaluate(
+      clickAndWaitForHash("document.querySelector('#turn-20 > summary').click()"), hash, error))
+      << error;
+  EXPECT_EQ(hash, "#turn-20");
+  {
+    SCOPED_TRACE("after unfolding turn 20");
+    expectOpen({kChosen, 12, 20}, 20);
+  }
+  nlohmann::json ignored;
+  ASSERT_TRUE(browser.evaluate("document.querySelectorAll('#turn-tools button')[0].click()",
+                               ignored, error))
+      << error;
+  {
+    SCOPED_TRACE("after unfolding every turn");
+    std::vector<int> all;
+    for (const LoggedTurn& turn : log.turns) all.push_back(turn.number);
+    expectOpen(all, 20);
+  }
+  ASSERT_TRUE(browser.evaluate("document.querySelectorAll('#turn-tools button')[1].click()",
+                               ignored, error))
+      << error;
+  {
+    SCOPED_TRACE("after folding every turn");
+    expectOpen({}, 20);
+  }
+}
+
+// Without scripts the page opens with the chosen turn unfolded, and a
+// turn unfolds from its summary.
+TEST_P(LongMatchTurnsInBrowser, FoldWithoutScripts) {
+  headless_chromium::BrowserPage browser;
+  std::string error;
+  ASSERT_TRUE(browser.openWithoutScripts(headless_chromium::fileUrl(page),
+                                         headless_chromium::kDesktop, error))
+      << error;
+  nlohmann::json open;
+  const char* openTurns =
+      "Array.prototype.map.call(document.querySelectorAll('details.turn[open]'),function(d){return "
+      "d.id;})";
+  ASSERT_TRUE(browser.evaluate(openTurns, open, error)) << error;
+  EXPECT_EQ(open, nlohmann::json::array({"turn-" + std::to_string(kChosen)}));
+  nlohmann::json buttons;
+  ASSERT_TRUE(
+      browser.evaluate("document.querySelectorAll('#turn-tools button').length", buttons, error))
+      << error;
+  EXPECT_EQ(buttons, 0) << "buttons that would do nothing";
+  nlohmann::json ignored;
+  ASSERT_TRUE(
+      browser.evaluate("document.querySelector('#turn-9 > summary').click()", ignored, error))
+      << error;
+  ASSERT_TRUE(browser.evaluate(openTurns, open, error)) << error;
+  EXPECT_EQ(open, nlohmann::json::array({"turn-" + std::to_string(kChosen), "turn-9"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReferenceMatches, LongMatchTurnsInBrowser, ::testing::Values("match-5"));
 
 }  // namespace

@@ -2,10 +2,12 @@
 // the hand-written fixture; the DOM after scripts holds the ranking in
 // order, both heat maps, the facts, each pair's example matches, the skill
 // table sorted as the address asks with what its win rate when used means,
-// and each holder's figures; the screenshot shows the heat map's colours.
+// and each holder's figures; the screenshot shows the heat maps' colours and
+// their key.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,10 +22,6 @@ namespace {
 
 using test_support::readFile;
 using test_support::TempDir;
-
-constexpr int kWindowWidth = 1300;
-constexpr int kWindowHeight = 1600;
-constexpr size_t kMinColourPixels = 200;
 
 // The values of one attribute over the elements of a tag, in page order.
 std::vector<std::string> attributeValues(const std::string& html, const std::string& tag,
@@ -103,18 +101,70 @@ TEST_F(TournamentPageInBrowser, ShowsRankingHeatMapsFactsAndSortedSkills) {
   EXPECT_EQ(attributeValues(dom, "tr", "data-skill"), (std::vector<std::string>{"2", "1", "3"}));
 }
 
-TEST_F(TournamentPageInBrowser, ScreenshotShowsTheHeatColours) {
-  const std::string png = folder.file("tournament.png");
+// The heat maps' cells and key as drawn, with the key scrolled into view:
+// the boxes of the cells of rates 0, one half and 1, of the key's swatches
+// of those rates, and the key's labels.
+const char* kHeatBoxesScript = R"((function(){
+  document.getElementById('heat-key').scrollIntoView();
+  function box(e){var r=e.getBoundingClientRect();return [r.left,r.top,r.width,r.height];}
+  function boxes(selector){return Array.prototype.map.call(document.querySelectorAll(selector),box);}
+  var rates={};
+  ['0','0.5','1'].forEach(function(r){
+    var fixed=parseFloat(r).toFixed(6), key=parseFloat(r).toFixed(1);
+    rates[r]={cells:boxes('table.heat td[data-rate="'+fixed+'"]'),key:boxes('#heat-key span[data-rate="'+key+'"]')};
+  });
+  return {rates:rates,labels:Array.prototype.map.call(document.querySelectorAll('#heat-key .key-labels span'),function(e){return e.textContent;})};
+})())";
+
+// The pixels a box covers whole.
+PixelBox inside(const nlohmann::json& box) {
+  const double left = box[0], top = box[1], width = box[2], height = box[3];
+  const int64_t l = static_cast<int64_t>(std::ceil(left));
+  const int64_t t = static_cast<int64_t>(std::ceil(top));
+  return {l, t, static_cast<int64_t>(std::floor(left + width)) - l,
+          static_cast<int64_t>(std::floor(top + height)) - t};
+}
+
+// The ends and the middle of ColorBrewer's PuOr scale: orange for a rate of
+// 0, white at one half, purple for 1.
+struct RateColour {
+  const char* rate;
+  unsigned char red, green, blue;
+  size_t cells;  // the fixture's cells of that rate, in both maps
+};
+
+TEST_F(TournamentPageInBrowser, ScreenshotShowsTheHeatColoursAndTheirKey) {
+  headless_chromium::BrowserPage browser;
   std::string error;
-  ASSERT_TRUE(headless_chromium::screenshot(headless_chromium::fileUrl(page), png, kWindowWidth,
-                                            kWindowHeight, error))
+  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
       << error;
+  nlohmann::json drawn;
+  ASSERT_TRUE(browser.evaluate(kHeatBoxesScript, drawn, error)) << error;
+  const std::string png = folder.file("tournament.png");
+  ASSERT_TRUE(browser.screenshot(png, error)) << error;
   PngPixels pixels;
   ASSERT_TRUE(readPng(png, pixels, error)) << error;
   EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
-  // A rate of 1 is drawn #1a9850, a rate of 0 #d73027 (two cells each).
-  EXPECT_GE(pixels.count(0x1a, 0x98, 0x50), kMinColourPixels);
-  EXPECT_GE(pixels.count(0xd7, 0x30, 0x27), kMinColourPixels);
+  EXPECT_EQ(drawn["labels"], nlohmann::json::array({"0 %", "50 %", "100 %"}));
+  for (const RateColour& c :
+       {RateColour{"0", 0x7f, 0x3b, 0x08, 2}, RateColour{"0.5", 0xf7, 0xf7, 0xf7, 2},
+        RateColour{"1", 0x2d, 0x00, 0x4b, 2}}) {
+    SCOPED_TRACE(std::string("rate ") + c.rate);
+    const nlohmann::json& boxes = drawn["rates"][c.rate];
+    ASSERT_EQ(boxes["cells"].size(), c.cells);
+    for (const nlohmann::json& cell : boxes["cells"]) {
+      const PixelBox box = inside(cell);
+      ASSERT_GT(box.width * box.height, 0);
+      // Most of a cell is its colour; its percentage is written on it.
+      EXPECT_GE(pixels.countIn(box, c.red, c.green, c.blue) * 2,
+                static_cast<size_t>(box.width * box.height));
+    }
+    ASSERT_EQ(boxes["key"].size(), 1u);
+    const PixelBox swatch = inside(boxes["key"][0]);
+    ASSERT_GT(swatch.width * swatch.height, 0);
+    EXPECT_EQ(pixels.countIn(swatch, c.red, c.green, c.blue),
+              static_cast<size_t>(swatch.width * swatch.height));
+  }
 }
 
 // A real tournament, not a fixture: the example roster played in two

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "companion/pages/heat_scale.h"
 #include "companion/pages/html_text.h"
 #include "companion/tournament/tournament_summary.h"
 
@@ -22,40 +23,33 @@ std::string interval(const RateInterval& r) {
   return percent(r.rate) + " [" + fixed(100 * r.low, 1) + ", " + fixed(100 * r.high, 1) + "]";
 }
 
-// Red for 0, white for one half, green for 1.
-std::string heatColour(double rate) {
-  const auto mix = [](int from, int to, double t) {
-    return static_cast<int>(from + (to - from) * t);
-  };
-  int r, g, b;
-  if (rate < 0.5) {
-    const double t = rate / 0.5;
-    r = mix(0xd7, 0xff, t);
-    g = mix(0x30, 0xff, t);
-    b = mix(0x27, 0xff, t);
-  } else {
-    const double t = (rate - 0.5) / 0.5;
-    r = mix(0xff, 0x1a, t);
-    g = mix(0xff, 0x98, t);
-    b = mix(0xff, 0x50, t);
-  }
-  char colour[8];
-  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", r, g, b);
-  return colour;
-}
-
+// On a narrow screen the page keeps to its width: each table scrolls within
+// its own box, its cells on one line each (a name broken after every
+// character cannot be read; the column headings alone wrap, at their
+// spaces), and the facts stand one under the other.
 const char* kStyle = R"(
 body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
+h1,h2,h3,p,dd{overflow-wrap:anywhere}
 h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
+.scroll{overflow-x:auto;max-width:100%}
 table{border-collapse:collapse;margin:.5em 0}
-td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right}
+td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right;white-space:nowrap}
+thead th{white-space:normal}
 td.text,th.text{text-align:left}
 table.heat td{width:4.5em;text-align:center}
+.heat-key{margin:.6em 0;width:max-content;max-width:100%}
+.heat-key .key-bar{display:flex}
+.heat-key .key-bar span{width:1.8em;height:1.2em}
+.heat-key .key-labels{display:grid;grid-template-columns:1fr 1fr 1fr;font-size:.85em}
+.heat-key .key-labels span:nth-child(2){text-align:center}
+.heat-key .key-labels span:nth-child(3){text-align:right}
+.heat-key figcaption{font-size:.85em;color:#555;max-width:22em}
 table.sortable th{cursor:pointer;background:#f2f2f2}
 table.sortable th[data-sorted]{background:#dde6f5}
 code{background:#f4f4f4;padding:0 .3em}
 div.example{white-space:nowrap} tr.never-used{color:#888}
 dl.facts dt{font-weight:bold;float:left;width:11em;clear:left} dl.facts dd{margin-left:12em}
+@media (max-width:600px){body{margin:.6em} dl.facts dt{float:none;width:auto} dl.facts dd{margin:0 0 .4em}}
 )";
 
 // Sorts a table by the column whose heading is clicked, by each cell's
@@ -102,7 +96,8 @@ void writeFacts(std::ostringstream& out, const Tournament& t, const std::string&
 }
 
 void writeRanking(std::ostringstream& out, const Tournament& t) {
-  out << "<table id=\"ranking\">\n<thead><tr><th>rank</th><th>entry</th><th "
+  out << "<div class=\"scroll\">\n<table "
+         "id=\"ranking\">\n<thead><tr><th>rank</th><th>entry</th><th "
          "class=\"text\">name</th>"
          "<th>matches</th><th>wins</th><th>losses</th><th>double knock-outs</th><th>undecided</th>"
          "<th>ahead on points</th><th>win rate [95 % interval]</th><th>as first side</th>"
@@ -119,16 +114,16 @@ void writeRanking(std::ostringstream& out, const Tournament& t) {
         << "</td><td>" << interval(r.asFirst) << "</td><td>" << interval(r.asSecond)
         << "</td></tr>\n";
   }
-  out << "</tbody></table>\n";
+  out << "</tbody></table>\n</div>\n";
 }
 
 // asFirst: the row's entry plays first; otherwise it plays second, and the
 // cell reads the pair (column, row).
 void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex& pairs,
                   bool asFirst) {
-  out << "<table class=\"heat\" id=\"heat-" << (asFirst ? "first" : "second")
-      << "\">\n<tr><th class=\"text\">" << (asFirst ? "first \\ second" : "second \\ first")
-      << "</th>";
+  out << "<div class=\"scroll\">\n<table class=\"heat\" id=\"heat-"
+      << (asFirst ? "first" : "second") << "\">\n<tr><th class=\"text\">"
+      << (asFirst ? "first \\ second" : "second \\ first") << "</th>";
   for (const EntryTotals& column : t.entries) {
     out << "<th title=\"" << text(column.name) << "\">" << column.entry << "</th>";
   }
@@ -144,13 +139,29 @@ void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex&
       }
       const uint64_t wins = asFirst ? pair->firstWins : pair->secondWins;
       const double rate = static_cast<double>(wins) / static_cast<double>(pair->matches);
+      const HeatColour colour = heatColour(rate);
       out << "<td data-row=\"" << row.entry << "\" data-col=\"" << column.entry << "\" data-rate=\""
-          << fixed(rate, 6) << "\" style=\"background:" << heatColour(rate) << "\" title=\"" << wins
-          << " of " << pair->matches << "\">" << percent(rate) << "</td>";
+          << fixed(rate, 6) << "\" style=\"background:" << cssColour(colour)
+          << (needsLightText(colour) ? ";color:#fff" : "") << "\" title=\"" << wins << " of "
+          << pair->matches << "\">" << percent(rate) << "</td>";
     }
     out << "</tr>\n";
   }
-  out << "</table>\n";
+  out << "</table>\n</div>\n";
+}
+
+// The key of the heat maps' colours: a swatch of every class from 0 % to
+// 100 %, the ends and the middle labelled.
+void writeHeatKey(std::ostringstream& out) {
+  out << "<figure class=\"heat-key\" id=\"heat-key\">\n<div class=\"key-bar\">";
+  for (int step = 0; step < kHeatClasses; ++step) {
+    const double rate = static_cast<double>(step) / (kHeatClasses - 1);
+    out << "<span data-rate=\"" << fixed(rate, 1) << "\" title=\"" << percent(rate)
+        << "\" style=\"background:" << cssColour(kHeatScale[step]) << "\"></span>";
+  }
+  out << "</div>\n<div class=\"key-labels\"><span>0 %</span><span>50 %</span><span>100 "
+         "%</span></div>\n<figcaption>The row's win rate against the column: orange below one "
+         "half, white at one half, purple above.</figcaption>\n</figure>\n";
 }
 
 // What each example kind is called beside its command.
@@ -164,7 +175,7 @@ void writePairs(std::ostringstream& out, const Tournament& t) {
          "pair's first match of each kind it had: the first win of each side, the first double "
          "knock-out, the first undecided match and the first a bound stopped; "
          "<code>battle-lab view</code> shows the log as a page.</p>\n"
-         "<table id=\"pairs\">\n<thead><tr><th>first</th><th>second</th><th>matches</th>"
+         "<div class=\"scroll\">\n<table id=\"pairs\">\n<thead><tr><th>first</th><th>second</th><th>matches</th>"
          "<th>first wins</th><th>second wins</th><th>double knock-outs</th><th>undecided</th>"
          "<th>first ahead</th><th>second ahead</th><th>even</th><th>turns per match</th>"
          "<th>cycle-bound matches</th><th class=\"text\">example matches</th></tr></thead>\n"
@@ -189,11 +200,11 @@ void writePairs(std::ostringstream& out, const Tournament& t) {
     }
     out << "</td></tr>\n";
   }
-  out << "</tbody></table>\n";
+  out << "</tbody></table>\n</div>\n";
 }
 
 void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
-  out << "<table id=\"entry-skills\" class=\"sortable\">\n<thead><tr>"
+  out << "<div class=\"scroll\">\n<table id=\"entry-skills\" class=\"sortable\">\n<thead><tr>"
          "<th data-key=\"entry\" data-numeric>entry</th>"
          "<th data-key=\"entry-name\" class=\"text\">name</th>"
          "<th data-key=\"shortname\" class=\"text\">skill</th>"
@@ -221,11 +232,11 @@ void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
         << "</td><td data-value=\"" << fixed(f.winsWhenUsed.rate, 6) << "\">"
         << (h.uses == 0 ? std::string("never used") : interval(f.winsWhenUsed)) << "</td></tr>\n";
   }
-  out << "</tbody></table>\n";
+  out << "</tbody></table>\n</div>\n";
 }
 
 void writeSkills(std::ostringstream& out, const Tournament& t) {
-  out << "<table id=\"skills\" class=\"sortable\">\n<thead><tr>"
+  out << "<div class=\"scroll\">\n<table id=\"skills\" class=\"sortable\">\n<thead><tr>"
          "<th data-key=\"skill\" data-numeric>skill</th>"
          "<th data-key=\"shortname\" class=\"text\">shortname</th>"
          "<th data-key=\"name\" class=\"text\">name</th>"
@@ -249,14 +260,15 @@ void writeSkills(std::ostringstream& out, const Tournament& t) {
         << "</td><td data-value=\"" << fixed(f.winsWhenUsed.rate, 6) << "\">"
         << interval(f.winsWhenUsed) << "</td></tr>\n";
   }
-  out << "</tbody></table>\n";
+  out << "</tbody></table>\n</div>\n";
 }
 
 }  // namespace
 
 std::string renderTournamentPage(const Tournament& tournament, const std::string& source) {
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>Tournament "
+  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
+         "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Tournament "
       << tournament.seed << " &mdash; " << text(source) << "</title>\n<style>" << kStyle
       << "</style>\n</head>\n<body data-entries=\"" << tournament.entries.size()
       << "\">\n<h1>Tournament" << (tournament.shard ? " (shard)" : "") << "</h1>\n";
@@ -265,6 +277,7 @@ std::string renderTournamentPage(const Tournament& tournament, const std::string
   writeRanking(out, tournament);
   out << "<h2>Pair matrix: win rate of the row against the column</h2>\n<h3>Row as first "
          "side</h3>\n";
+  writeHeatKey(out);
   const PairIndex pairs(tournament);
   writeHeatMap(out, tournament, pairs, true);
   out << "<h3>Row as second side</h3>\n";
