@@ -76,4 +76,3 @@ void reflectIfReflectable(Match& match, int user) {
   self.reflected = true;
   logPrint<jp::kReflectionLine>(match.log, nameOf(opponent));
 }
-

@@ -82,4 +82,3 @@ void chooseAction(const Catalogue& catalogue, BattleLog& log, Combatant& combata
     logPrint<jp::kReleasedForRights>(log, nameOf(combatant), skillName(catalogue, freed.skill));
   }
 }
-

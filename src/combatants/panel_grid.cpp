@@ -101,6 +101,8 @@ int whitenRecentPanels(Combatant& combatant, int element, int n, int turn) {
   for (int j = 1; j <= n; ++j) {
     const int column = turn - j;
     if (!columnExists(column)) break;
+    // A column without a panel of the element is passed over by its count.
+    if (isElement(element) && combatant.panelCounts[column][element] == 0) continue;
     // Rows are independent, so column by column whitens the same panels.
     for (size_t r = 0; r < combatant.panelRows.size(); ++r) {
       if (combatant.panelRows[r][column] != element) continue;

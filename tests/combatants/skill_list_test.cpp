@@ -108,10 +108,14 @@ struct SideView {
 };
 
 SideView viewOf(const Combatant& fighter) {
-  SideView view{fighter.hp,         fighter.maxHp,
-                fighter.moves,      fighter.sense,
-                fighter.name,       fighter.nameMeasure.length,
-                fighter.nameMeasure.lineFeeds, {}, {}, {}};
+  SideView view{};
+  view.hp = fighter.hp;
+  view.maxHp = fighter.maxHp;
+  view.moves = fighter.moves;
+  view.sense = fighter.sense;
+  view.name = fighter.name;
+  view.nameLength = fighter.nameMeasure.length;
+  view.nameLineFeeds = fighter.nameMeasure.lineFeeds;
   for (const SkillSlot& slot : fighter.slots) {
     view.skills.push_back(slot.skill);
     view.usesPerTurn.push_back(slot.usesPerTurn);
@@ -141,8 +145,7 @@ TEST_F(InitCombatant, AResolvedEntryGivesTheSideTheEntryGives) {
       Combatant resolved;
       direct.slots.assign(before, slotOf(3));
       resolved.slots.assign(before, slotOf(3));
-      initCombatant(cat, direct, entry.hp, entry.moves, entry.sense, entry.name,
-                    entry.shortnames);
+      initCombatant(cat, direct, entry.hp, entry.moves, entry.sense, entry.name, entry.shortnames);
       initCombatant(resolved, resolveEntry(cat, entry));
       EXPECT_EQ(viewOf(resolved), viewOf(direct));
     }
