@@ -1,5 +1,6 @@
 #include "companion/commands/command_line.h"
 
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -80,12 +81,22 @@ std::string HelpFormatter::make_option_name(const CLI::Option* option, bool posi
   return option->get_type_name().empty() ? option->get_name(true, false) : option->get_type_name();
 }
 
-std::optional<std::string> helpText(const CLI::App& app, int argc, char** argv) {
-  if (argc < 3) return app.help();
+int runHelpCommand(const CLI::App& app, int argc, char** argv) {
+  std::string names;
   for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
-    if (sub->check_name(argv[2])) return sub->help("battle-lab");
+    if (argc >= 3 && sub->check_name(argv[2])) {
+      std::fputs(sub->help("battle-lab").c_str(), stdout);
+      return 0;
+    }
+    names += (names.empty() ? "" : ", ") + sub->get_name();
   }
-  return std::nullopt;
+  if (argc < 3) {
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "battle-lab: '%s' is no subcommand (the subcommands: %s)\n", argv[2],
+               names.c_str());
+  return 1;
 }
 
 std::string commandLineError(CLI::App& app, const CLI::ParseError& error, int argc, char** argv) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <optional>
 #include <string>
 
 // The conventions every subcommand's command line follows: help that shows
@@ -17,9 +16,11 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_option_name(const CLI::Option* option, bool positional) const override;
 };
 
-// The help of `battle-lab help` (argc 2) or `battle-lab help SUB`, or
-// nothing when SUB is no subcommand (the caller says so).
-std::optional<std::string> helpText(const CLI::App& app, int argc, char** argv);
+// `battle-lab help [SUB]`: the program's help, or SUB's (as `SUB --help`
+// gives it), on standard output and status 0; for a SUB that is no
+// subcommand one line on standard error and status 1.
+inline constexpr const char* kHelpCommand = "help";
+int runHelpCommand(const CLI::App& app, int argc, char** argv);
 
 // The one line for an error of the command line: a refused value as its
 // check words it (which says what is wanted); for a word that is no option

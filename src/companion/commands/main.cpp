@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -34,7 +33,7 @@ constexpr Registration kSubcommands[] = {
 // The word where a subcommand belongs when it names none, or null. The
 // library would only say that a subcommand is required.
 const char* unknownSubcommand(CLI::App& app, int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-' || std::string(argv[1]) == "help") return nullptr;
+  if (argc < 2 || argv[1][0] == '-' || std::string(argv[1]) == kHelpCommand) return nullptr;
   for (const CLI::App* subcommand : app.get_subcommands([](CLI::App*) { return true; })) {
     if (subcommand->check_name(argv[1])) return nullptr;
   }
@@ -67,16 +66,7 @@ int main(int argc, char** argv) {
                  subcommandNames(app).c_str());
     return 1;
   }
-  if (std::string(argv[1]) == "help") {
-    const std::optional<std::string> help = helpText(app, argc, argv);
-    if (help) {
-      std::fputs(help->c_str(), stdout);
-      return 0;
-    }
-    std::fprintf(stderr, "battle-lab: '%s' is no subcommand (the subcommands: %s)\n", argv[2],
-                 subcommandNames(app).c_str());
-    return 1;
-  }
+  if (std::string(argv[1]) == kHelpCommand) return runHelpCommand(app, argc, argv);
   if (const char* word = unknownSubcommand(app, argc, argv)) {
     std::fprintf(stderr, "battle-lab: '%s' is no subcommand (the subcommands: %s)\n", word,
                  subcommandNames(app).c_str());

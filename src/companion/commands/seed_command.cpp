@@ -22,7 +22,7 @@ namespace {
 
 struct SeedOptions {
   std::string log;
-  unsigned jobs = 0;  // 0: every core
+  unsigned jobs = 0;  // 0: one for each usable CPU
   ProgressChoice progress;
 };
 

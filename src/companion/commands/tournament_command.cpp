@@ -32,7 +32,7 @@ struct TournamentOptions {
   uint64_t matches = kDefaultMatchesPerPair;
   std::optional<uint32_t> seed;
   std::vector<size_t> entries;
-  unsigned jobs = 0;  // 0: every core
+  unsigned jobs = 0;  // 0: one for each usable CPU
   std::optional<Shard> shard;
   TableOutputs outputs;
   ProgressChoice progress;
