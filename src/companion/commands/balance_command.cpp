@@ -133,9 +133,9 @@ void addBalanceCommand(CLI::App& app) {
   auto options = std::make_shared<BalanceOptions>();
   CLI::App* balance = app.add_subcommand(
       "balance", "Search a few skill fields' values until every entry wins about half its matches");
-  balance->add_option("--vary", options->varies, "SHORTNAME.FIELD=FROM..TO, a field to vary")
+  balance->add_option("--vary", options->varies, "a field to vary and its range of values")
       ->required()
-      ->type_name("SPEC");
+      ->type_name("SHORTNAME.FIELD=FROM..TO");
   balance->add_option("--band", options->band, "points either side of 50 % (default 5)")
       ->type_name("P");
   addReadOption(*balance, "--budget", "matches the search may play (default: 60 rounds)",
