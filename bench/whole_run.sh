@@ -3,8 +3,8 @@
 # same catalogue by the baseline of the same kind (bench-baseline-static for
 # the static build), under callgrind, on the short input (examples/) and the
 # long one (the 100-skill catalogue). Counts do not depend on the machine's
-# load. The clock is fixed (tests' fixed_clock library, when built), so that
-# every run plays the same match.
+# load. The clock is fixed (tests/fixed_clock.cpp, preloaded), so that every
+# run plays the same match.
 #
 #   bench/whole_run.sh [--build DIR] [--clock SECONDS] [--keep DIR]
 #
@@ -31,18 +31,17 @@ baseline="$build/bench/bench-baseline-static"
 for p in "$program" "$baseline"; do
   [ -x "$p" ] || { echo "whole_run.sh: $p is missing; build first" >&2; exit 2; }
 done
-preload=""
-[ -f "$build/libfixed_clock.so" ] && preload="$build/libfixed_clock.so"
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench-whole-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+preload="$work/fixed_clock.so"
+"${CXX:-c++}" -shared -fPIC -O2 -o "$preload" "$root/tests/fixed_clock.cpp"
 
 # Total instructions of one program run under callgrind, in the current folder.
 instructions() {
   local name=$1
   shift
   local out="$work/callgrind.$name"
-  env ${preload:+LD_PRELOAD=$preload} BATTLE_FIXED_CLOCK="$clock" \
+  env LD_PRELOAD="$preload" BATTLE_FIXED_CLOCK="$clock" \
     valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>"$work/valgrind.log" ||
     { cat "$work/valgrind.log" >&2; echo "whole_run.sh: $* failed" >&2; exit 1; }
   [ -z "$keep" ] || cp "$out" "$keep/"
