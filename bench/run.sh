@@ -14,8 +14,13 @@
 #      tournaments (callgrind instructions and an alternating run);
 #   6. the in-process micro-benchmarks (Google Benchmark table);
 #   7. with valgrind installed, the match's instructions per log line on the
-#      100-skill catalogue (callgrind, memory and none sinks), and the
-#      instructions per match of a one-thread tournament (instructions.sh).
+#      100-skill catalogue (callgrind, memory and none sinks), the
+#      instructions per match of a one-thread tournament (instructions.sh),
+#      and the whole run's instructions against the bare static parse
+#      (whole_run.sh);
+#   8. the seed search against its floor over all 2^32 seeds
+#      (bench-seed-floor), and a 128-entry tournament's peak memory at
+#      several --jobs (tournament_memory.sh).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
 #
@@ -36,7 +41,7 @@ echo "### Building (Release) into build-bench, and the shared build into build-b
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-baseline-static bench-pair-timer \
   bench-load-only bench-micro bench-tournament-rate bench-match-lines bench-ablation-cost \
-  battle-lab >/dev/null
+  battle-lab $(if [ "$(uname -m)" = x86_64 ]; then echo bench-seed-floor; fi) >/dev/null
 cmake -S . -B "$shared" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF -DBATTLE_STATIC=OFF >/dev/null
 cmake --build "$shared" --target skill-battle >/dev/null
 # C: the shared build; D: the baseline linked as the static build is.
@@ -72,6 +77,15 @@ bench/worst_cases.sh --build "$build"
 echo
 echo "### battle-lab seed over the whole 32-bit range, all cores"
 bench/seed_search.sh --build "$build"
+if [ -x "$build/bench/bench-seed-floor" ]; then
+  echo
+  echo "### The seed search against its floor, CPU per seed (target: <= 2 x the floor)"
+  "$build/bench/bench-seed-floor" --rounds 3
+fi
+
+echo
+echo "### Peak memory of a 128-entry tournament (target: <= 100 MB at any --jobs)"
+bench/tournament_memory.sh --build "$build"
 
 echo
 echo "### Tournament matches per second (targets: 1 thread >= 50 x the processes; all cores >= 0.8 x cores x 1 thread)"
@@ -106,4 +120,7 @@ if command -v valgrind >/dev/null; then
   echo
   echo "### Instructions per match of a one-thread tournament, logs nowhere"
   bench/instructions.sh --build "$build"
+  echo
+  echo "### Whole run against the bare static parse, instructions (targets: short <= 1.10, long <= 1.30)"
+  bench/whole_run.sh --build "$build"
 fi

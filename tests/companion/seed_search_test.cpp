@@ -65,6 +65,38 @@ INSTANTIATE_TEST_SUITE_P(Panels, SeedSearch,
                                            SearchCase{4294967295u, 100, 2000},
                                            SearchCase{77, 150, 500}));
 
+struct ScanCase {
+  uint32_t seed;  // the seed the panels come from
+  size_t panels;
+  uint32_t first;
+  uint32_t last;
+};
+
+class VectorScan : public ::testing::TestWithParam<ScanCase> {};
+
+// The vector scan lets through only seeds whose first draw and the parity
+// of the next four fit; it must never hold back one that fits. With one to
+// five panels many seeds fit, so the test of each draw is put to work, and
+// the ranges start and end off the steps of eight seeds and the blocks of
+// steps, at 0, at 2^31 - 1 (whose words from the second on are 0), across
+// the middle and at the top of the range.
+TEST_P(VectorScan, FindsWhatTheScanOneSeedAtATimeFinds) {
+  if (!vectorSeedScan()) GTEST_SKIP() << "no vector scan on this processor";
+  const ScanCase& c = GetParam();
+  const std::vector<int8_t> codes = panelsOf(c.seed, c.panels);
+  const std::vector<uint32_t> oneByOne = fittingSeedsIn(c.first, c.last, codes, SeedScan::OneByOne);
+  ASSERT_FALSE(oneByOne.empty());
+  EXPECT_EQ(fittingSeedsIn(c.first, c.last, codes), oneByOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, VectorScan,
+                         ::testing::Values(ScanCase{5, 1, 0, 20011}, ScanCase{5, 2, 3, 40009},
+                                           ScanCase{1700000000, 3, 1699990001, 1700100003},
+                                           ScanCase{2147483647u, 5, 2147000001u, 2147483647u},
+                                           ScanCase{2147483648u, 2, 2147400007u, 2147600013u},
+                                           ScanCase{4294967295u, 4, 4294767291u, 4294967295u},
+                                           ScanCase{77, 9, 1, 2000000}));
+
 TEST(SeedSearch, ThreadsAgreeWithOneLoopOverManyChunks) {
   // Two panels: about one seed in 36 fits, so every chunk holds some.
   const std::vector<int8_t> codes = {2, 5};

@@ -345,6 +345,31 @@ TEST(ParallelTournament, GivesTheSameJsonForEveryNumberOfThreadsAndChunkSize) {
   }
 }
 
+// With a match or three a pair, every chunk spans pairs: its totals reach
+// each pair it touched, the first and the last partly played, whichever
+// thread adds them first.
+TEST(ParallelTournament, ChunksThatSpanPairsAddUpToEachPair) {
+  const RunFiles files = exampleFiles();
+  struct Case {
+    uint64_t matches;
+    unsigned jobs;
+    uint64_t chunk;
+  };
+  for (const Case c : {Case{1, 4, 5}, Case{1, 12, 1}, Case{3, 5, 4}, Case{3, 2, 64}}) {
+    SCOPED_TRACE(std::to_string(c.matches) + " matches, " + std::to_string(c.jobs) +
+                 " jobs, chunks of " + std::to_string(c.chunk));
+    const Tournament one =
+        playTournament(*files.catalogue, files.roster, planOf(kWrappingSeed, c.matches));
+    TournamentPlan plan = planOf(kWrappingSeed, c.matches, c.jobs);
+    plan.chunkMatches = c.chunk;
+    const Tournament many = playTournament(*files.catalogue, files.roster, plan);
+    EXPECT_EQ(many.pairs, one.pairs);
+    EXPECT_EQ(many.skills, one.skills);
+    EXPECT_EQ(many.entrySkills, one.entrySkills);
+    for (const PairTotals& pair : many.pairs) EXPECT_EQ(pair.matches, c.matches);
+  }
+}
+
 TEST(ParallelTournament, ReportsProgressUpToTheTotal) {
   const RunFiles files = exampleFiles();
   uint64_t last = 0, total = 0;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "battle/match.h"
 #include "combatants/battle_log.h"
@@ -21,18 +22,62 @@ namespace {
 // How often the calling thread reports progress while the workers play.
 constexpr std::chrono::milliseconds kProgressInterval{200};
 
-// Thread accumulators start on a boundary of their own, so that no two
-// threads ever write to one cache line (64 bytes on the machines this runs
-// on; std::hardware_destructive_interference_size is not there in every
-// compiler's library).
-constexpr size_t kCacheLine = 64;
-
-// One thread's figures, by pair, by catalogue skill and by held skill.
-struct alignas(kCacheLine) Accumulator {
-  std::vector<PairTotals> pairs;
-  std::vector<SkillTotals> skills;  // totals only; the names are filled in at the end
+// The figures of the chunk a thread is playing: a chunk is a run of
+// consecutive work items, so it touches only a few pairs (in order) and the
+// entries of those, and its totals are added into the tournament's under
+// one lock when it ends. What a thread keeps is thus bounded by the chunk,
+// not by the pairs.
+struct ChunkTotals {
+  std::vector<std::pair<size_t, PairTotals>> pairs;  // the pair's place in the tournament's
+  // Totals only; the names are filled in at the end.
+  std::vector<SkillTotals> skills;
+  // The held skills' records of the entries the chunk met, each entry's
+  // (contiguous in HeldSkills::records) copied to entrySkills.
+  struct Holder {
+    size_t entry = 0;
+    size_t heldFrom = 0;   // the entry's first record in HeldSkills::records
+    size_t localFrom = 0;  // and in entrySkills
+    size_t count = 0;
+    std::vector<int32_t> places;  // by catalogue skill, into entrySkills; -1 when not held
+  };
+  std::vector<Holder> holders;
   std::vector<EntrySkillTotals> entrySkills;
-  std::exception_ptr failure;
+
+  void clear(size_t skillCount) {
+    pairs.clear();
+    skills.assign(skillCount, SkillTotals{});
+    holders.clear();
+    entrySkills.clear();
+  }
+
+  // The place in holders of entry, added the first time the chunk meets it.
+  size_t holderOf(size_t entry, const HeldSkills& held, size_t skillCount) {
+    for (size_t h = 0; h < holders.size(); ++h) {
+      if (holders[h].entry == entry) return h;
+    }
+    const int32_t* heldPlaces = held.placesOf(entry);
+    Holder holder;
+    holder.entry = entry;
+    holder.localFrom = entrySkills.size();
+    holder.places.assign(skillCount, -1);
+    bool any = false;
+    for (size_t k = 0; k < skillCount; ++k) {
+      if (heldPlaces[k] < 0) continue;
+      const size_t place = static_cast<size_t>(heldPlaces[k]);
+      if (!any) holder.heldFrom = place;
+      any = true;
+      holder.count = place - holder.heldFrom + 1;
+    }
+    for (size_t k = 0; k < skillCount; ++k) {
+      if (heldPlaces[k] < 0) continue;
+      holder.places[k] = static_cast<int32_t>(holder.localFrom +
+                                              (static_cast<size_t>(heldPlaces[k]) - holder.heldFrom));
+    }
+    entrySkills.insert(entrySkills.end(), held.records().begin() + holder.heldFrom,
+                       held.records().begin() + holder.heldFrom + holder.count);
+    holders.push_back(std::move(holder));
+    return holders.size() - 1;
+  }
 };
 
 // The plan's entries, checked against the roster and sorted.
@@ -110,37 +155,83 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
                                         entries.begin())];
   };
 
-  std::vector<Accumulator> accumulators(jobs);
+  ShiftJisDecoder decoder;
+  for (size_t k = 0; k < skillCount; ++k) {
+    SkillTotals skill;
+    skill.skill = k + 1;
+    skill.shortname = decoder.decode(catalogue.SkillTable[k].shortname);
+    skill.name = decoder.decode(catalogue.SkillTable[k].name);
+    t.skills.push_back(std::move(skill));
+  }
+  t.entrySkills = held.records();
+
+  // The entries of each pair, read by the threads while the totals beside
+  // them are added to.
+  std::vector<std::pair<size_t, size_t>> sides;
+  for (const PairTotals& pair : t.pairs) sides.emplace_back(pair.first, pair.second);
+
+  std::vector<std::exception_ptr> failures(jobs);
   std::atomic<uint64_t> next{0};
   std::atomic<uint64_t> done{0};
+  std::mutex totalsMutex;  // guards t's totals while the threads run
   std::mutex mutex;
   std::condition_variable finishedOne;
   unsigned finished = 0;
 
-  const auto work = [&](Accumulator& own) {
+  // Whole numbers add up the same in any order, and the lowest match of a
+  // kind is the same whoever played it: the figures do not depend on which
+  // thread played what, nor on when its chunks were added.
+  const auto addChunk = [&](const ChunkTotals& own) {
+    const std::lock_guard<std::mutex> lock(totalsMutex);
+    for (const auto& [place, pair] : own.pairs) {
+      addTotals(t.pairs[place], pair, kPairJsonFields);
+      keepFirstExamples(t.pairs[place].examples, pair.examples);
+    }
+    addTotals(t.skills, own.skills, kSkillJsonFields);
+    for (const ChunkTotals::Holder& holder : own.holders) {
+      for (size_t i = 0; i < holder.count; ++i) {
+        addTotals(t.entrySkills[holder.heldFrom + i], own.entrySkills[holder.localFrom + i],
+                  kEntrySkillJsonFields);
+      }
+    }
+  };
+
+  const auto work = [&](std::exception_ptr& failure) {
     try {
-      own.pairs = t.pairs;
-      own.skills.assign(skillCount, SkillTotals{});
-      own.entrySkills = held.records();
+      ChunkTotals own;
       for (;;) {
         const uint64_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
         if (begin >= total) break;
         const uint64_t end = std::min(total, begin + chunk);
+        own.clear(skillCount);
+        const int32_t* firstPlaces = nullptr;
+        const int32_t* secondPlaces = nullptr;
         for (uint64_t w = begin; w < end; ++w) {
-          PairTotals& pair = own.pairs[w / perPair];
+          const size_t place = static_cast<size_t>(w / perPair);
+          const auto [first, second] = sides[place];
+          if (own.pairs.empty() || own.pairs.back().first != place) {
+            own.pairs.emplace_back(place, PairTotals{});
+            // Both looked up before either is taken: adding a holder moves
+            // the others (their places stay where they are).
+            const size_t firstHolder = own.holderOf(first, held, skillCount);
+            const size_t secondHolder = own.holderOf(second, held, skillCount);
+            firstPlaces = own.holders[firstHolder].places.data();
+            secondPlaces = own.holders[secondHolder].places.data();
+          }
           const uint64_t m = firstMatch + (w % perPair) * shard.count;
           BattleLog nowhere;
           const MatchResult result =
-              playMatch(catalogue, resolvedOf(pair.first), resolvedOf(pair.second),
+              playMatch(catalogue, resolvedOf(first), resolvedOf(second),
                         static_cast<uint32_t>(plan.seed + m), nowhere);
           recordMatch(result, m, static_cast<uint32_t>(plan.seed + m),
-                      {pair, own.skills, own.entrySkills, held.placesOf(pair.first),
-                       held.placesOf(pair.second)});
+                      {own.pairs.back().second, own.skills, own.entrySkills, firstPlaces,
+                       secondPlaces});
         }
+        addChunk(own);
         done.fetch_add(end - begin, std::memory_order_relaxed);
       }
     } catch (...) {
-      own.failure = std::current_exception();
+      failure = std::current_exception();
       next.store(total, std::memory_order_relaxed);  // the others stop too
     }
     const std::lock_guard<std::mutex> lock(mutex);
@@ -149,7 +240,7 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
   };
 
   std::vector<std::thread> threads = startThreads(
-      jobs, [&](unsigned t) { work(accumulators[t]); },
+      jobs, [&](unsigned index) { work(failures[index]); },
       [&] { next.store(total, std::memory_order_relaxed); });
   {
     std::unique_lock<std::mutex> lock(mutex);
@@ -158,37 +249,15 @@ Tournament playTournament(const Catalogue& catalogue, const Roster& roster,
     }
   }
   for (std::thread& thread : threads) thread.join();
-  for (const Accumulator& own : accumulators) {
-    if (own.failure) std::rethrow_exception(own.failure);
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
   }
   if (progress) progress(total, total);
 
-  // Whole numbers add up the same in any order, and the lowest match of a
-  // kind is the same whoever played it: the figures do not depend on which
-  // thread played what.
-  for (const Accumulator& own : accumulators) {
-    addTotals(t.pairs, own.pairs, kPairJsonFields);
-    for (size_t p = 0; p < t.pairs.size(); ++p) {
-      keepFirstExamples(t.pairs[p].examples, own.pairs[p].examples);
-    }
-  }
-  ShiftJisDecoder decoder;
   for (const size_t entry : entries) {
     EntryTotals totals = entryFromPairs(entry, t.pairs);
     totals.name = decoder.decode(roster[entry - 1].name);
     t.entries.push_back(std::move(totals));
-  }
-  for (size_t k = 0; k < skillCount; ++k) {
-    SkillTotals skill;
-    skill.skill = k + 1;
-    skill.shortname = decoder.decode(catalogue.SkillTable[k].shortname);
-    skill.name = decoder.decode(catalogue.SkillTable[k].name);
-    t.skills.push_back(std::move(skill));
-  }
-  for (const Accumulator& own : accumulators) addTotals(t.skills, own.skills, kSkillJsonFields);
-  t.entrySkills = held.records();
-  for (const Accumulator& own : accumulators) {
-    addTotals(t.entrySkills, own.entrySkills, kEntrySkillJsonFields);
   }
   return t;
 }

@@ -15,8 +15,9 @@
 inline constexpr uint64_t kDefaultMatchesPerPair = 1000;
 // Seeds repeat after 2^32 matches: a pair never needs more.
 inline constexpr uint64_t kMaxMatchesPerPair = uint64_t{1} << 32;
-// Every ordered pair of entries is played, and each thread keeps the totals
-// of all of them: the bound keeps that (and the JSON) small.
+// Every ordered pair of entries is played and has its totals (and its part
+// of the JSON): the bound keeps them small. Threads add into them chunk by
+// chunk, so what a thread keeps does not grow with the pairs.
 inline constexpr size_t kMaxTournamentEntries = 128;
 // Matches a thread takes at a time: enough that taking them costs nothing
 // beside playing them, few enough that the threads end close together.
