@@ -69,6 +69,16 @@ size_t firstInvalidUtf8(const char* data, size_t size) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data);
   size_t i = 0;
   while (i < size) {
+    // Markup and the white space between elements are ASCII: eight bytes at
+    // a time while no byte has its high bit set.
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    while (size - i >= sizeof(uint64_t)) {
+      uint64_t eight;
+      std::memcpy(&eight, bytes + i, sizeof eight);
+      if ((eight & kHighBits) != 0) break;
+      i += sizeof eight;
+    }
+    if (i >= size) break;
     const unsigned char lead = bytes[i];
     const size_t length = sequenceLength(lead);
     if (length == 1) {

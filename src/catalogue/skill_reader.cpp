@@ -39,12 +39,16 @@ CatalogueFault invalidUtf8(const char* data, size_t offset) {
                         at.line, at.column};
 }
 
+// Whether a parse asks the parser where it stands at every event, so that
+// a fault is given its place, or only finds out whether there is a fault.
+enum class Places { Given, NotAsked };
+
 // One parse of the first size bytes and the checks at its end, with
 // everything Xerces made inside it released before it returns. Throws the
 // CatalogueFault that ends it; the caller's XmlLibrary keeps the library
 // started.
 void parseBytes(const char* data, size_t size, const std::string& displayName,
-                const TextPosition* invalidAt, XML_Skill& skills) {
+                const TextPosition* invalidAt, Places places, XML_Skill& skills) {
   std::unique_ptr<xercesc::XMLTranscoder> transcoder(makeShiftJisTranscoder());
   if (!transcoder) {
     throw CatalogueFault{"no Shift_JIS transcoder is available, so the catalogue cannot be read", 0,
@@ -56,6 +60,7 @@ void parseBytes(const char* data, size_t size, const std::string& displayName,
   if (invalidAt != nullptr) position.stopAt(invalidAt->line, invalidAt->column);
   XMLHandler handler(&skills, transcoder.get(), position);
   handler.observer = skills.observer;
+  handler.placesEvents = places == Places::Given;
   skills.position = &position;
   ParseGuard guard(position);
   ExternalResourceRefuser refuser(position);
@@ -98,13 +103,14 @@ void parseBytes(const char* data, size_t size, const std::string& displayName,
 // that the file is to be rejected for. A UTF-8 document is parsed only up to
 // its first invalid byte: a fault the parser meets at or after that place
 // is the invalid byte's.
-void parseCatalogue(const char* data, size_t size, const std::string& displayName,
+void parseCatalogue(const char* data, size_t size, const std::string& displayName, Places places,
                     XML_Skill& skills) {
   const size_t invalid = readAsUtf8(data, size) ? firstInvalidUtf8(data, size) : kNoInvalidByte;
   const size_t parsed = invalid == kNoInvalidByte ? size : invalid;
   const TextPosition at = invalid == kNoInvalidByte ? TextPosition{} : positionOf(data, invalid);
   try {
-    parseBytes(data, parsed, displayName, invalid == kNoInvalidByte ? nullptr : &at, skills);
+    parseBytes(data, parsed, displayName, invalid == kNoInvalidByte ? nullptr : &at, places,
+               skills);
   } catch (const CatalogueFault& fault) {
     // A text found too long came before whatever stopped the parse.
     skills.throwTextCutShort();
@@ -118,30 +124,72 @@ void parseCatalogue(const char* data, size_t size, const std::string& displayNam
   if (invalid != kNoInvalidByte) throw invalidUtf8(data, invalid);
 }
 
+// How a reading of the records ended: read, or with the fault that ended
+// it, which is the reader's own (a CatalogueFault, placed where the parse
+// gave places) or the parser's or the memory's. A fault without words
+// counts as none.
+struct ReadingEnd {
+  CatalogueFault fault;
+  bool readersOwn = false;
+
+  bool faulted() const { return !fault.what.empty(); }
+};
+
+// Reads the catalogue into the records of skills; the first fault ends it.
+ReadingEnd readRecords(const char* data, size_t size, const std::string& displayName, Places places,
+                       XML_Skill& skills) {
+  ReadingEnd end;
+  try {
+    parseCatalogue(data, size, displayName, places, skills);
+  } catch (const CatalogueFault& ending) {
+    end.fault = ending;
+    end.readersOwn = true;
+  } catch (const xercesc::SAXException& e) {
+    end.fault.what = utf8(e.getMessage());
+  } catch (const xercesc::OutOfMemoryException&) {
+    end.fault.what = "out of memory while reading the catalogue";
+  } catch (const std::bad_alloc&) {
+    end.fault.what = "out of memory while reading the catalogue";
+  }
+  return end;
+}
+
 // Reads the catalogue; the first fault ends it. With an observer the faults
 // that leave the reading a sensible way on are recorded there, and the one
 // that ends it (if any) is recorded last, instead of being given in error.
+//
+// Asking the parser where it stands at every event is a good part of the
+// reader's work, and a place is needed only for a fault. So a reading
+// without an observer first parses without asking; only when that parse
+// meets a fault is the document read again from the start, the same way
+// but placing every event, which meets the same fault and gives its place.
+// The records are written again with the same values up to it; the
+// ShortnameIndex, which the reading appends to, is put back first.
 bool readCatalogue(const char* data, size_t size, const std::string& displayName,
                    Catalogue& catalogue, ReadingObserver* observer, std::string& error) {
+  if (observer == nullptr) {
+    char index[sizeof catalogue.ShortnameIndex];
+    std::memcpy(index, catalogue.ShortnameIndex, sizeof index);
+    XML_Skill quick(catalogue.SkillTable, catalogue.ShortnameIndex);
+    const ReadingEnd end = readRecords(data, size, displayName, Places::NotAsked, quick);
+    if (!end.faulted()) {
+      catalogue.skillCount = quick.skillIndex + 1;
+      return true;
+    }
+    if (!end.readersOwn) {
+      error = describe(displayName, end.fault);
+      return false;
+    }
+    std::memcpy(catalogue.ShortnameIndex, index, sizeof index);
+  }
   XML_Skill skills(catalogue.SkillTable, catalogue.ShortnameIndex);
   skills.observer = observer;
-  CatalogueFault fault;
-  try {
-    parseCatalogue(data, size, displayName, skills);
-  } catch (const CatalogueFault& ending) {
-    fault = ending;
-  } catch (const xercesc::SAXException& e) {
-    fault.what = utf8(e.getMessage());
-  } catch (const xercesc::OutOfMemoryException&) {
-    fault.what = "out of memory while reading the catalogue";
-  } catch (const std::bad_alloc&) {
-    fault.what = "out of memory while reading the catalogue";
-  }
+  const ReadingEnd end = readRecords(data, size, displayName, Places::Given, skills);
   // A checking read leaves what it could read to be looked at.
   if (observer != nullptr) catalogue.skillCount = skills.skillIndex + 1;
-  if (!fault.what.empty()) {
-    if (observer != nullptr) observer->fault(fault);
-    error = describe(displayName, fault);
+  if (end.faulted()) {
+    if (observer != nullptr) observer->fault(end.fault);
+    error = describe(displayName, end.fault);
     return false;
   }
   catalogue.skillCount = skills.skillIndex + 1;

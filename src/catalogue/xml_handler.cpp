@@ -2,11 +2,34 @@
 
 #include <memory>
 #include <vector>
-#include <xercesc/util/XMLString.hpp>
 
 #include "catalogue/shift_jis.h"
 
-using xercesc::XMLString;
+namespace {
+
+// White space as XML has it, which a text loses at both ends.
+bool isXmlSpace(XMLCh unit) { return unit == 0x20 || unit == 0x09 || unit == 0x0A || unit == 0x0D; }
+
+}  // namespace
+
+// Element names and the white space between elements are printable ASCII,
+// which Shift_JIS holds unchanged: those are narrowed into bytes, and only
+// other text goes through the transcoder (toShiftJis, which throws the
+// fault of a character without a Shift_JIS form).
+const char* XMLHandler::asShiftJis(const XMLCh* units, size_t length, std::string& bytes) {
+  bytes.resize(length);
+  for (size_t i = 0; i < length; ++i) {
+    if (!passesUnchanged(units[i])) {
+      // The transcoder takes a NUL-terminated string.
+      unitCopy.assign(units, units + length);
+      unitCopy.push_back(0);
+      converted.reset(toShiftJis(transcoder, unitCopy.data()));
+      return converted.get();
+    }
+    bytes[i] = static_cast<char>(units[i]);
+  }
+  return bytes.c_str();
+}
 
 void XMLHandler::placeInText(CatalogueFault& fault) const {
   if (fault.line != 0) return;
@@ -26,7 +49,7 @@ void XMLHandler::reportAttributes(const xercesc::Attributes& attrs) const {
 }
 
 void XMLHandler::setDocumentLocator(const xercesc::Locator* locator) {
-  position.setLocator(locator);
+  if (placesEvents) position.setLocator(locator);
 }
 
 void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname,
@@ -34,15 +57,15 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
   (void)uri;
   (void)qname;
   position.noteMarkup();
-  std::unique_ptr<char[]> name;
   try {
     bounds.enterElement();
   } catch (CatalogueFault& fault) {
     position.addTo(fault);
     throw;
   }
+  const char* name = "";
   try {
-    name.reset(toShiftJis(transcoder, localname));
+    name = asShiftJis(localname, std::char_traits<XMLCh>::length(localname), nameBytes);
   } catch (CatalogueFault& fault) {
     fault.what += " (in an element name)";
     position.addTo(fault);
@@ -50,11 +73,10 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
     // A name that cannot be written names no field.
     handler->onLeftOut();
     observer->fault(fault);
-    name.reset(new char[1]{});
   }
   if (observer != nullptr) reportAttributes(attrs);
   try {
-    handler->onStart(name.get());
+    handler->onStart(name);
   } catch (CatalogueFault& fault) {
     position.addTo(fault);
     throw;
@@ -64,18 +86,12 @@ void XMLHandler::startElement(const XMLCh* uri, const XMLCh* localname, const XM
 void XMLHandler::endElement(const XMLCh* uri, const XMLCh* localname, const XMLCh* qname) {
   (void)uri;
   (void)qname;
+  (void)localname;
   position.noteMarkup();
   bounds.leaveElement();
   try {
-    std::unique_ptr<char[]> name;
-    try {
-      name.reset(toShiftJis(transcoder, localname));
-    } catch (const CatalogueFault&) {
-      // Its start tag has recorded the same name already.
-      if (observer == nullptr) throw;
-      name.reset(new char[1]{});
-    }
-    handler->onEnd(name.get());
+    // Its name is its start tag's, which has been converted (or refused) there.
+    handler->onEnd();
   } catch (CatalogueFault& fault) {
     position.addTo(fault);
     throw;
@@ -86,15 +102,15 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
   position.noteText();
   try {
     bounds.addText(length);
-    // The parser's buffer holds no NUL (XML text cannot), so copying length
-    // units gives the same string as copying up to its terminating NUL.
-    std::vector<XMLCh>& copy = textCopy;
-    copy.assign(chars, chars + length);
-    copy.push_back(0);
-    XMLString::trim(copy.data());
-    std::unique_ptr<char[]> text;
+    // The parser's buffer holds no NUL (XML text cannot), so the piece is
+    // its length units.
+    size_t begin = 0;
+    size_t end = length;
+    while (begin < end && isXmlSpace(chars[begin])) ++begin;
+    while (end > begin && isXmlSpace(chars[end - 1])) --end;
+    const char* text = nullptr;
     try {
-      text.reset(toShiftJis(transcoder, copy.data()));
+      text = asShiftJis(chars + begin, end - begin, textBytes);
     } catch (CatalogueFault& fault) {
       placeInText(fault);
       if (!records(fault)) throw;
@@ -103,7 +119,7 @@ void XMLHandler::characters(const XMLCh* chars, const XMLSize_t length) {
       observer->fault(fault);
       return;
     }
-    handler->onText(text.get());
+    handler->onText(text);
   } catch (CatalogueFault& fault) {
     placeInText(fault);
     throw;

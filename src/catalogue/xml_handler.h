@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string>
 #include <vector>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -39,6 +42,9 @@ class XMLHandler : public xercesc::DefaultHandler {
   xercesc::XMLTranscoder* transcoder;   // one Shift_JIS transcoder for the whole parse (not owned)
   ReadingPosition& position;            // the parse's (not owned)
   ReadingObserver* observer = nullptr;  // a checking read's (not owned)
+  // False for a parse that only finds out whether the document has a fault:
+  // it never asks the parser where it stands, and places nothing.
+  bool placesEvents = true;
 
   // True when a checking read records the fault and goes on; false when the
   // fault ends the reading.
@@ -47,7 +53,13 @@ class XMLHandler : public xercesc::DefaultHandler {
  private:
   void placeInText(CatalogueFault& fault) const;
   void reportAttributes(const xercesc::Attributes& attrs) const;
+  const char* asShiftJis(const XMLCh* units, size_t length, std::string& bytes);
 
   DocumentBounds bounds;
-  std::vector<XMLCh> textCopy;  // one buffer for every text piece, so a piece allocates nothing
+  // One buffer for every name, one for every text piece, so that a piece
+  // allocates nothing.
+  std::string nameBytes;
+  std::string textBytes;
+  std::vector<XMLCh> unitCopy;        // a piece for the transcoder
+  std::unique_ptr<char[]> converted;  // a piece the transcoder converted
 };

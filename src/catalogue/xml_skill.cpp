@@ -182,8 +182,7 @@ void XML_Skill::onStart(const char* name) {
   see(name, code);
 }
 
-void XML_Skill::onEnd(const char* name) {
-  (void)name;
+void XML_Skill::onEnd() {
   throwOverlong(false);
   fieldCode = kNoFieldCode;
 }

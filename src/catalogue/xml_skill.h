@@ -35,7 +35,7 @@ class XML_Skill final : public XMLPROC {
   XML_Skill(SkillDef* records, char* shortnameList);
 
   void onStart(const char* name) override;
-  void onEnd(const char* name) override;
+  void onEnd() override;
   void onText(const char* text) override;
   void onLeftOut() override;
 

@@ -68,6 +68,19 @@ TEST_F(SkillReaderFaults, FileLargerThanTheBoundIsRefused) {
   EXPECT_EQ(error.find("larger than"), std::string::npos) << error;
 }
 
+// A reading first finds out whether the file has a fault and only then
+// reads it again to place it; the second reading starts from the same
+// ShortnameIndex, so sixty skills before the fault do not fill it twice over.
+TEST_F(SkillReaderFaults, FaultAfterManySkillsIsPlacedAndNamedAsItself) {
+  std::string body;
+  for (int i = 0; i < 60; ++i) body += "\n" + skill("剣");
+  body += "\n" + skill("火", "<special>雨</special><special>税</special>");
+  const std::string message = rejection(catalogue(body));
+  EXPECT_PRED_FORMAT2(containsText, message, std::string("Skills.xml: line 63, column "));
+  EXPECT_PRED_FORMAT2(containsText, message,
+                      std::string("skill 61: a second 'special' (a skill holds one special)"));
+}
+
 TEST_F(SkillReaderFaults, NotWellFormedFileNamesLineColumnAndProblem) {
   setSkillDefaults(cat);
   std::string error;

@@ -260,6 +260,26 @@ TEST_F(SkillReader, TextInPiecesIsStoredPieceByPiece) {
   EXPECT_EQ(s.cure, 0);  // the last piece, "&", has no digits
 }
 
+// Space, tab and the line ends go at both ends of a piece, also a space
+// written as a character reference; inside a piece they stay, and so does
+// other white space, such as the ideographic space (Shift_JIS 0x81 0x40).
+TEST_F(SkillReader, TextsLoseXmlWhiteSpaceAtBothEnds) {
+  struct Case {
+    const char* written;
+    const char* stored;
+  };
+  for (const Case c : {Case{"  ab  ", "ab"}, Case{"\t\na b\r\n", "a b"}, Case{"&#x20;ab", "ab"},
+                       Case{" \n\t ", ""},
+                       Case{"\u3000ab\u3000",
+                            "\x81\x40"
+                            "ab\x81\x40"},
+                       Case{"a\tb", "a\tb"}}) {
+    SCOPED_TRACE(c.written);
+    mustLoad(cat, catalogue(skill("剣", std::string("<name>") + c.written + "</name>")));
+    EXPECT_STREQ(SkillTable[0].name, c.stored);
+  }
+}
+
 TEST_F(SkillReader, EmptyPieceAfterTheShortnameStillCounts) {
   // "剣" and then an empty piece after the comment: the index gets 剣, the
   // field keeps the last piece.
