@@ -46,7 +46,7 @@ void readInto(Catalogue& catalogue, int32_t skill, const char* field,
   for (const std::string& text : texts) {
     reader.onStart(field);
     reader.onText(text.c_str());
-    reader.onEnd(field);
+    reader.onEnd();
   }
 }
 
