@@ -13,6 +13,7 @@
 #include "catalogue/limits.h"
 #include "catalogue/whole_file.h"
 #include "companion/tournament/json_document.h"
+#include "companion/tournament/json_file.h"
 #include "companion/tournament/tournament_consistency.h"
 #include "companion/tournament/tournament_play.h"
 
@@ -89,11 +90,6 @@ std::vector<Record> readArray(const JsonFields& top, const char* key,
   return records;
 }
 
-[[noreturn]] void refuseAsTooLarge(const std::string& displayName) {
-  throw TournamentError(displayName + ": larger than " + std::to_string(kMaxTournamentBytes >> 20) +
-                        " MiB: not a tournament file");
-}
-
 }  // namespace
 
 // Each record with its members for the most entries, pairs and skills there
@@ -127,30 +123,20 @@ Tournament tournamentFromJson(const JsonFields& top, PairCoverage coverage) {
   return t;
 }
 
+namespace {
+
+JsonFileLimits tournamentFileLimits() {
+  return {kMaxTournamentBytes, JsonBounds{kMaxJsonDepth, maxTournamentJsonValues()},
+          "not a tournament file"};
+}
+
+}  // namespace
+
 Tournament parseTournament(std::string_view text, const std::string& displayName) {
-  if (text.size() > kMaxTournamentBytes) refuseAsTooLarge(displayName);
-  JsonFault fault;
-  const std::optional<json> document =
-      readJsonDocument(text, JsonBounds{kMaxJsonDepth, maxTournamentJsonValues()}, fault);
-  if (!document) {
-    if (fault.line == 0) throw TournamentError(displayName + ": " + fault.what);
-    throw TournamentError(displayName + ": line " + std::to_string(fault.line) + ": " + fault.what);
-  }
-  return tournamentFromJson(JsonFields(*document, "", displayName), PairCoverage::Every);
+  const json document = parseJsonFileText(text, displayName, tournamentFileLimits());
+  return tournamentFromJson(JsonFields(document, "", displayName), PairCoverage::Every);
 }
 
 Tournament readTournament(const std::string& path) {
-  std::string text;
-  const FileReadResult result = readWholeFile(path, kMaxTournamentBytes, text);
-  switch (result.status) {
-    case FileReadStatus::CannotOpen:
-      throw TournamentError(path + ": cannot open the file: " + std::strerror(result.errorNumber));
-    case FileReadStatus::CannotRead:
-      throw TournamentError(path + ": cannot read the file: " + std::strerror(result.errorNumber));
-    case FileReadStatus::TooLarge:
-      refuseAsTooLarge(path);
-    case FileReadStatus::Read:
-      break;
-  }
-  return parseTournament(text, path);
+  return parseTournament(readJsonFileText(path, tournamentFileLimits()), path);
 }

@@ -8,6 +8,7 @@
 
 #include "catalogue/whole_file.h"
 #include "companion/tournament/json_document.h"
+#include "companion/tournament/json_file.h"
 #include "companion/tournament/tournament_reader.h"
 #include "companion/variants/variants_json.h"
 
@@ -269,23 +270,15 @@ ComparisonRun readComparison(const JsonFields& top) {
   return run;
 }
 
-[[noreturn]] void refuseAsTooLarge(const std::string& displayName) {
-  throw TournamentError(displayName + ": larger than " + std::to_string(kMaxFiguresBytes >> 20) +
-                        " MiB: not a file of figures");
+JsonFileLimits figuresFileLimits() {
+  return {kMaxFiguresBytes, JsonBounds{kMaxJsonDepth, kMaxFiguresValues}, "not a file of figures"};
 }
 
 }  // namespace
 
 FiguresFile parseFiguresFile(std::string_view text, const std::string& displayName) {
-  if (text.size() > kMaxFiguresBytes) refuseAsTooLarge(displayName);
-  JsonFault fault;
-  const std::optional<json> document =
-      readJsonDocument(text, JsonBounds{kMaxJsonDepth, kMaxFiguresValues}, fault);
-  if (!document) {
-    if (fault.line == 0) throw TournamentError(displayName + ": " + fault.what);
-    throw TournamentError(displayName + ": line " + std::to_string(fault.line) + ": " + fault.what);
-  }
-  const JsonFields top(*document, "", displayName);
+  const json document = parseJsonFileText(text, displayName, figuresFileLimits());
+  const JsonFields top(document, "", displayName);
   if (!top.has(kKindKey)) return tournamentFromJson(top, PairCoverage::Every);
   const std::string kind = top.text(kKindKey);
   if (kind == kAblateKind) return readAblation(top);
@@ -295,17 +288,5 @@ FiguresFile parseFiguresFile(std::string_view text, const std::string& displayNa
 }
 
 FiguresFile readFiguresFile(const std::string& path) {
-  std::string text;
-  const FileReadResult result = readWholeFile(path, kMaxFiguresBytes, text);
-  switch (result.status) {
-    case FileReadStatus::CannotOpen:
-      throw TournamentError(path + ": cannot open the file: " + std::strerror(result.errorNumber));
-    case FileReadStatus::CannotRead:
-      throw TournamentError(path + ": cannot read the file: " + std::strerror(result.errorNumber));
-    case FileReadStatus::TooLarge:
-      refuseAsTooLarge(path);
-    case FileReadStatus::Read:
-      break;
-  }
-  return parseFiguresFile(text, path);
+  return parseFiguresFile(readJsonFileText(path, figuresFileLimits()), path);
 }
