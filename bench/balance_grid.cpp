@@ -134,7 +134,8 @@ void runCase(const Case& c, const Options& options) {
     for (unsigned t = 0; t < options.jobs; ++t) {
       workers.emplace_back([&] {
         for (uint64_t i = next++; i < candidates; i = next++) {
-          objectives[i] = objectiveOfValues(inputs, varies, gridValues(varies, i), c.seed, c.matches);
+          objectives[i] =
+              objectiveOfValues(inputs, varies, gridValues(varies, i), c.seed, c.matches);
         }
       });
     }
@@ -151,13 +152,14 @@ void runCase(const Case& c, const Options& options) {
                     : std::to_string((uint64_t(first - objectives.begin()) + 1) * round);
     better = objectives[least] < best.objective ? "yes" : "no";
   }
-  std::printf("| %s | %zu | %llu | %zu | %llu | %s | %s at %s | %llu | %s | %s | %s | %.4f |\n",
-              c.name, varies.size(), (unsigned long long)candidates, run.search.steps.size(),
-              (unsigned long long)run.search.matchesSpent,
-              searchInBand ? "band" : (run.search.stop == BalanceStop::Budget ? "budget" : "no move"),
-              objectiveText(best.objective).c_str(), valuesText(best.values).c_str(),
-              (unsigned long long)gridMatches, gridBest.c_str(), gridFirst.c_str(), better.c_str(),
-              double(run.search.matchesSpent) / double(gridMatches));
+  std::printf(
+      "| %s | %zu | %llu | %zu | %llu | %s | %s at %s | %llu | %s | %s | %s | %.4f |\n", c.name,
+      varies.size(), (unsigned long long)candidates, run.search.steps.size(),
+      (unsigned long long)run.search.matchesSpent,
+      searchInBand ? "band" : (run.search.stop == BalanceStop::Budget ? "budget" : "no move"),
+      objectiveText(best.objective).c_str(), valuesText(best.values).c_str(),
+      (unsigned long long)gridMatches, gridBest.c_str(), gridFirst.c_str(), better.c_str(),
+      double(run.search.matchesSpent) / double(gridMatches));
   std::fflush(stdout);
 }
 

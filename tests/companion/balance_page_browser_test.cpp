@@ -132,7 +132,8 @@ TEST_F(BalancePageInBrowser, DrawsAPointPerCandidateWithTheBestAndTheBand) {
     SCOPED_TRACE("step " + std::to_string(i));
     const json& step = f["steps"][i];
     const double spent = step["matches_spent"];
-    EXPECT_EQ(points[i]["data-matches-spent"], std::to_string(step["matches_spent"].get<uint64_t>()));
+    EXPECT_EQ(points[i]["data-matches-spent"],
+              std::to_string(step["matches_spent"].get<uint64_t>()));
     EXPECT_NEAR(number(points[i]["data-largest"]), step["largest"].get<double>(), kFigureSlack);
     EXPECT_NEAR(number(points[i]["cx"]), x(spent), kPositionSlack);
     EXPECT_NEAR(number(points[i]["cy"]), y(step["largest"]), kPositionSlack);
@@ -157,8 +158,7 @@ TEST_F(BalancePageInBrowser, DrawsAPointPerCandidateWithTheBestAndTheBand) {
   // The ticks are round: multiples of a step of 1, 2 or 5 times a power of ten.
   for (const char* cls : {"x-tick", "y-tick"}) {
     const std::vector<DomElement> ticks = ofClass(chart, "line", cls);
-    const int64_t step =
-        std::stoll(ticks[1]["data-value"]) - std::stoll(ticks[0]["data-value"]);
+    const int64_t step = std::stoll(ticks[1]["data-value"]) - std::stoll(ticks[0]["data-value"]);
     int64_t mantissa = step;
     while (mantissa % 10 == 0) mantissa /= 10;
     EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5) << cls << " step " << step;
@@ -186,7 +186,8 @@ TEST_F(BalancePageInBrowser, DrawsEveryEntryBeforeAndAfterOnBothSeeds) {
     const std::vector<DomElement> shade = ofClass(chart, "rect", "band");
     ASSERT_EQ(shade.size(), 1u);
     EXPECT_NEAR(number(shade[0]["x"]), x(50 - band), kPositionSlack);
-    EXPECT_NEAR(number(shade[0]["x"]) + number(shade[0]["width"]), x(50 + band), 2 * kPositionSlack);
+    EXPECT_NEAR(number(shade[0]["x"]) + number(shade[0]["width"]), x(50 + band),
+                2 * kPositionSlack);
     const std::vector<DomElement> intervals = ofClass(chart, "line", "interval");
     const std::vector<DomElement> befores = ofClass(chart, "circle", "rate-before");
     const std::vector<DomElement> afters = ofClass(chart, "rect", "rate-after");
@@ -204,8 +205,8 @@ TEST_F(BalancePageInBrowser, DrawsEveryEntryBeforeAndAfterOnBothSeeds) {
         EXPECT_NEAR(number(line["data-rate"]), e["rate"].get<double>(), kFigureSlack);
         EXPECT_NEAR(number(line["x1"]), x(100 * e["low"].get<double>()), kPositionSlack);
         EXPECT_NEAR(number(line["x2"]), x(100 * e["high"].get<double>()), kPositionSlack);
-        const double centre =
-            after ? number(afters[i]["x"]) + number(afters[i]["width"]) / 2 : number(befores[i]["cx"]);
+        const double centre = after ? number(afters[i]["x"]) + number(afters[i]["width"]) / 2
+                                    : number(befores[i]["cx"]);
         EXPECT_NEAR(centre, x(100 * e["rate"].get<double>()), kPositionSlack);
       }
     }
@@ -313,7 +314,8 @@ TEST_P(BalancePageLayout, FitsTheScreenWithTheChartsInShape) {
   ASSERT_EQ(search["id"], "rates-search");
   ASSERT_EQ(confirmed["id"], "rates-confirmed");
   if (viewport.mobile) {
-    EXPECT_GE(confirmed["top"].get<double>(), search["top"].get<double>() + search["height"].get<double>());
+    EXPECT_GE(confirmed["top"].get<double>(),
+              search["top"].get<double>() + search["height"].get<double>());
   } else {
     EXPECT_NEAR(confirmed["top"].get<double>(), search["top"].get<double>(), kLayoutSlack);
     EXPECT_GE(confirmed["left"].get<double>(), search["right"].get<double>());

@@ -156,14 +156,15 @@ TEST(BalanceReader, RefusesAFileWhoseFiguresContradictEachOther) {
          while (d["fields"].size() <= kMaxVaries) d["fields"].push_back(d["fields"][0]);
        },
        "f.json: fields: holds 9 fields, not 1 to 8"},
-      {"too many steps",
-       [](json& d) { d["steps"] = json::array_t(kMaxBalanceSteps + 1, nullptr); },
+      {"too many steps", [](json& d) { d["steps"] = json::array_t(kMaxBalanceSteps + 1, nullptr); },
        "f.json: steps: holds 100001 steps, not 1 to 100000"},
       {"a value outside its range", [](json& d) { d["steps"][1]["values"][1] = 31; },
        "f.json: steps[1].values[1]: lies outside its field's range"},
       // The rates against their counts, the objectives against the rates.
       {"an interval not its wins'",
-       [](json& d) { d["after"]["entries"][1]["low"] = d["after"]["entries"][1]["low"].get<double>() + kOff; },
+       [](json& d) {
+         d["after"]["entries"][1]["low"] = d["after"]["entries"][1]["low"].get<double>() + kOff;
+       },
        "f.json: after.entries[1].low: is not what its wins and matches give"},
       {"an objective not its rates'",
        [](json& d) {
@@ -194,9 +195,7 @@ TEST(BalanceReader, RefusesAFileWhoseFiguresContradictEachOther) {
       {"a best that is not the least", [other](json& d) { d["best"] = other; },
        "f.json: best: is not the first step of the least objective"},
       {"chosen not the best's",
-       [](json& d) {
-         d["fields"][1]["chosen"] = d["fields"][1]["chosen"].get<int>() == 5 ? 6 : 5;
-       },
+       [](json& d) { d["fields"][1]["chosen"] = d["fields"][1]["chosen"].get<int>() == 5 ? 6 : 5; },
        "f.json: fields[1].chosen: is not the best step's value"},
       {"a stop at the band outside it", [](json& d) { d["stop"] = "band"; },
        "f.json: stop: is band, but the last step is not the best inside it"},

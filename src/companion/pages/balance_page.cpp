@@ -146,8 +146,7 @@ void writeSearchChart(std::ostringstream& out, const BalanceFigures& f) {
     return kSearchLeft + plotWidth * (matches - double(xAxis.low)) / double(xAxis.high - xAxis.low);
   };
   const auto y = [&](double points) {
-    return kSearchTop +
-           plotHeight * (double(yAxis.high) - points) / double(yAxis.high - yAxis.low);
+    return kSearchTop + plotHeight * (double(yAxis.high) - points) / double(yAxis.high - yAxis.low);
   };
   // The legend is the page's text, so that it keeps its size where the
   // chart is scaled down.
@@ -160,38 +159,38 @@ void writeSearchChart(std::ostringstream& out, const BalanceFigures& f) {
          "spent\">\n";
   const double axisY = kSearchTop + plotHeight;
   out << "<line x1=\"" << kSearchLeft << "\" y1=\"" << at(axisY) << "\" x2=\""
-      << at(kSearchLeft + plotWidth) << "\" y2=\"" << at(axisY) << "\" stroke=\"#333\"/>\n<line x1=\""
-      << kSearchLeft << "\" y1=\"" << kSearchTop << "\" x2=\"" << kSearchLeft << "\" y2=\""
-      << at(axisY) << "\" stroke=\"#333\"/>\n";
+      << at(kSearchLeft + plotWidth) << "\" y2=\"" << at(axisY)
+      << "\" stroke=\"#333\"/>\n<line x1=\"" << kSearchLeft << "\" y1=\"" << kSearchTop
+      << "\" x2=\"" << kSearchLeft << "\" y2=\"" << at(axisY) << "\" stroke=\"#333\"/>\n";
   const int64_t xIntervals = (xAxis.high - xAxis.low) / xAxis.step;
   for (int64_t m = xAxis.low; m <= xAxis.high; m += xAxis.step) {
     out << "<line class=\"x-tick\" data-value=\"" << m << "\" x1=\"" << at(x(double(m)))
-        << "\" y1=\"" << at(axisY) << "\" x2=\"" << at(x(double(m))) << "\" y2=\""
-        << at(axisY + 4) << "\" stroke=\"#333\"/>\n<text class=\"x-label"
-        << (labelledWhenNarrow(m, xAxis.step, xIntervals) ? "" : " unlabelled-narrow")
-        << "\" x=\"" << at(x(double(m))) << "\" y=\"" << at(axisY + 18)
-        << "\" text-anchor=\"middle\">" << tickLabel(m, xAxis.step) << "</text>\n";
+        << "\" y1=\"" << at(axisY) << "\" x2=\"" << at(x(double(m))) << "\" y2=\"" << at(axisY + 4)
+        << "\" stroke=\"#333\"/>\n<text class=\"x-label"
+        << (labelledWhenNarrow(m, xAxis.step, xIntervals) ? "" : " unlabelled-narrow") << "\" x=\""
+        << at(x(double(m))) << "\" y=\"" << at(axisY + 18) << "\" text-anchor=\"middle\">"
+        << tickLabel(m, xAxis.step) << "</text>\n";
   }
   out << "<text x=\"" << at(kSearchLeft + plotWidth / 2) << "\" y=\"" << kSearchHeight - 4
       << "\" text-anchor=\"middle\">matches spent</text>\n";
   const int64_t yIntervals = (yAxis.high - yAxis.low) / yAxis.step;
   for (int64_t p = yAxis.low; p <= yAxis.high; p += yAxis.step) {
     out << "<line class=\"y-tick\" data-value=\"" << p << "\" x1=\"" << kSearchLeft + 1
-        << "\" y1=\"" << at(y(double(p))) << "\" x2=\"" << at(kSearchLeft + plotWidth)
-        << "\" y2=\"" << at(y(double(p))) << "\" stroke=\"#e8e8e8\"/>\n<text class=\"y-label"
-        << (labelledWhenNarrow(p, yAxis.step, yIntervals) ? "" : " unlabelled-narrow")
-        << "\" x=\"" << kSearchLeft - 6 << "\" y=\"" << at(y(double(p)) + 4)
-        << "\" text-anchor=\"end\">" << p << "</text>\n";
+        << "\" y1=\"" << at(y(double(p))) << "\" x2=\"" << at(kSearchLeft + plotWidth) << "\" y2=\""
+        << at(y(double(p))) << "\" stroke=\"#e8e8e8\"/>\n<text class=\"y-label"
+        << (labelledWhenNarrow(p, yAxis.step, yIntervals) ? "" : " unlabelled-narrow") << "\" x=\""
+        << kSearchLeft - 6 << "\" y=\"" << at(y(double(p)) + 4) << "\" text-anchor=\"end\">" << p
+        << "</text>\n";
   }
   const double middle = kSearchTop + plotHeight / 2;
-  out << "<text x=\"14\" y=\"" << at(middle) << "\" text-anchor=\"middle\" transform=\"rotate(-90 14 "
-      << at(middle) << ")\">points</text>\n";
-  out << "<line id=\"band-line\" data-band=\"" << fixedText(f.band, 6) << "\" x1=\""
-      << kSearchLeft << "\" y1=\"" << at(y(f.band)) << "\" x2=\"" << at(kSearchLeft + plotWidth)
-      << "\" y2=\"" << at(y(f.band)) << "\" stroke=\"" << kAfterColour
-      << "\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n<text x=\""
-      << at(kSearchLeft + plotWidth - 4) << "\" y=\"" << at(y(f.band) - 5)
-      << "\" text-anchor=\"end\">band</text>\n";
+  out << "<text x=\"14\" y=\"" << at(middle)
+      << "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " << at(middle)
+      << ")\">points</text>\n";
+  out << "<line id=\"band-line\" data-band=\"" << fixedText(f.band, 6) << "\" x1=\"" << kSearchLeft
+      << "\" y1=\"" << at(y(f.band)) << "\" x2=\"" << at(kSearchLeft + plotWidth) << "\" y2=\""
+      << at(y(f.band)) << "\" stroke=\"" << kAfterColour
+      << "\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n<text x=\"" << kSearchLeft + 4
+      << "\" y=\"" << at(y(f.band) - 5) << "\">band</text>\n";
   // The path of the largest distance, candidate after candidate.
   out << "<polyline fill=\"none\" stroke=\"#bbb\" points=\"";
   for (const BalanceStep& s : f.steps) {
@@ -211,20 +210,24 @@ void writeSearchChart(std::ostringstream& out, const BalanceFigures& f) {
         << at(y(s.objective.spread) - kSquareSide / 2) << "\" width=\"" << kSquareSide
         << "\" height=\"" << kSquareSide << "\" fill=\"#fff\" stroke=\"#888\"/>\n"
         << "<circle class=\"step-largest\" data-step=\"" << i << "\" data-matches-spent=\""
-        << s.matchesSpent << "\" data-largest=\"" << fixedText(s.objective.largest, 6)
-        << "\" cx=\"" << at(cx) << "\" cy=\"" << at(y(s.objective.largest)) << "\" r=\""
-        << kPointRadius << "\" fill=\"#222\"><title>candidate " << i + 1 << ": " << values
-        << "; largest " << fixedText(s.objective.largest, 1) << ", spread "
-        << fixedText(s.objective.spread, 1) << " points</title></circle>\n";
+        << s.matchesSpent << "\" data-largest=\"" << fixedText(s.objective.largest, 6) << "\" cx=\""
+        << at(cx) << "\" cy=\"" << at(y(s.objective.largest)) << "\" r=\"" << kPointRadius
+        << "\" fill=\"#222\"><title>candidate " << i + 1 << ": " << values << "; largest "
+        << fixedText(s.objective.largest, 1) << ", spread " << fixedText(s.objective.spread, 1)
+        << " points</title></circle>\n";
   }
   const BalanceStep& best = f.steps[f.best];
   const double bestX = x(double(best.matchesSpent));
   const double bestY = y(best.objective.largest);
-  out << "<circle id=\"best-mark\" data-step=\"" << f.best << "\" cx=\"" << at(bestX)
-      << "\" cy=\"" << at(bestY) << "\" r=\"" << kBestRadius
-      << "\" fill=\"none\" stroke=\"#d73027\" stroke-width=\"2\"/>\n<text x=\""
-      << at(bestX + kBestRadius + 2) << "\" y=\"" << at(bestY - kBestRadius)
-      << "\">best</text>\n</svg>\n";
+  out << "<circle id=\"best-mark\" data-step=\"" << f.best << "\" cx=\"" << at(bestX) << "\" cy=\""
+      << at(bestY) << "\" r=\"" << kBestRadius
+      << "\" fill=\"none\" stroke=\"#d73027\" stroke-width=\"2\"/>\n";
+  // The label stands on the side of the ring that has room: a search that
+  // reaches the band ends at its best, at the right edge.
+  const bool onTheLeft = bestX > kSearchLeft + plotWidth / 2;
+  out << "<text x=\"" << at(onTheLeft ? bestX - kBestRadius - 2 : bestX + kBestRadius + 2)
+      << "\" y=\"" << at(bestY - kBestRadius) << "\" text-anchor=\""
+      << (onTheLeft ? "end" : "start") << "\">best</text>\n</svg>\n";
 }
 
 void writeValues(std::ostringstream& out, const BalanceFigures& f) {
@@ -248,7 +251,8 @@ AxisTicks rateAxis(const BalanceFigures& f) {
   double distance = f.band;
   for (const BalanceRound* round : {&f.before, &f.after, &f.beforeConfirmed, &f.afterConfirmed}) {
     for (const BalanceEntryRate& e : round->entries) {
-      distance = std::max({distance, kEven - kPercent * e.rate.low, kPercent * e.rate.high - kEven});
+      distance =
+          std::max({distance, kEven - kPercent * e.rate.low, kPercent * e.rate.high - kEven});
     }
   }
   AxisTicks axis = hpTicks(static_cast<int64_t>(std::floor(kEven - distance)),
@@ -273,8 +277,9 @@ void writeRateMark(std::ostringstream& out, const char* round, bool after,
   if (after) {
     out << "<rect class=\"rate-after\" data-round=\"" << round << "\" data-entry=\"" << e.entry
         << "\" x=\"" << at(cx - kDiamondSide / 2) << "\" y=\"" << at(middle - kDiamondSide / 2)
-        << "\" width=\"" << kDiamondSide << "\" height=\"" << kDiamondSide << "\" transform=\"rotate(45 "
-        << at(cx) << " " << at(middle) << ")\" fill=\"" << colour << "\">";
+        << "\" width=\"" << kDiamondSide << "\" height=\"" << kDiamondSide
+        << "\" transform=\"rotate(45 " << at(cx) << " " << at(middle) << ")\" fill=\"" << colour
+        << "\">";
   } else {
     out << "<circle class=\"rate-before\" data-round=\"" << round << "\" data-entry=\"" << e.entry
         << "\" cx=\"" << at(cx) << "\" cy=\"" << at(middle) << "\" r=\"4\" fill=\"#fff\" stroke=\""
@@ -351,8 +356,8 @@ void writeRateTable(std::ostringstream& out, const BalanceFigures& f) {
          "confirming seeds</th><th>after, confirming seeds</th></tr></thead>\n<tbody>\n";
   for (size_t i = 0; i < f.before.entries.size(); ++i) {
     out << "<tr data-entry=\"" << f.before.entries[i].entry << "\"><td>"
-        << f.before.entries[i].entry << "</td><td class=\"text\">"
-        << text(f.before.entries[i].name) << "</td>";
+        << f.before.entries[i].entry << "</td><td class=\"text\">" << text(f.before.entries[i].name)
+        << "</td>";
     for (const BalanceRound* round : rounds) out << rateCell(round->entries[i], f.band);
     out << "</tr>\n";
   }

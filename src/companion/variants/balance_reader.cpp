@@ -91,9 +91,8 @@ BalanceStop stopOf(const JsonFields& top) {
 std::vector<BalanceFieldFigures> fieldsOf(const JsonFields& top) {
   const json& array = top.array(kFieldsKey);
   if (array.empty() || array.size() > kMaxVaries) {
-    top.fail(top.path(kFieldsKey),
-             "holds " + std::to_string(array.size()) + " fields, not 1 to " +
-                 std::to_string(kMaxVaries));
+    top.fail(top.path(kFieldsKey), "holds " + std::to_string(array.size()) + " fields, not 1 to " +
+                                       std::to_string(kMaxVaries));
   }
   std::vector<BalanceFieldFigures> fields;
   for (size_t i = 0; i < array.size(); ++i) {
@@ -117,8 +116,8 @@ std::vector<BalanceStep> stepsOf(const JsonFields& top,
                                  const std::vector<BalanceFieldFigures>& fields) {
   const json& array = top.array(kStepsKey);
   if (array.empty() || array.size() > kMaxBalanceSteps) {
-    top.fail(top.path(kStepsKey), "holds " + std::to_string(array.size()) +
-                                      " steps, not 1 to " + std::to_string(kMaxBalanceSteps));
+    top.fail(top.path(kStepsKey), "holds " + std::to_string(array.size()) + " steps, not 1 to " +
+                                      std::to_string(kMaxBalanceSteps));
   }
   std::vector<BalanceStep> steps;
   for (size_t i = 0; i < array.size(); ++i) {
@@ -204,9 +203,9 @@ void checkRounds(const JsonFields& top, const BalanceFigures& figures) {
       const std::string where = top.path(key) + "." + place(top, kEntriesKey, i);
       if (round.entries[i].name != own[i].name) top.fail(where, "has another name than before");
       if (round.entries[i].rate.trials != played) {
-        top.fail(where + "." + kMatchesKey,
-                 "is not every other entry both sides at " + std::to_string(figures.matches) +
-                     " matches (" + std::to_string(played) + ")");
+        top.fail(where + "." + kMatchesKey, "is not every other entry both sides at " +
+                                                std::to_string(figures.matches) + " matches (" +
+                                                std::to_string(played) + ")");
       }
     }
   }
