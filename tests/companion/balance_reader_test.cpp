@@ -158,6 +158,9 @@ TEST(BalanceReader, RefusesAFileWhoseFiguresContradictEachOther) {
        "f.json: fields: holds 9 fields, not 1 to 8"},
       {"too many steps", [](json& d) { d["steps"] = json::array_t(kMaxBalanceSteps + 1, nullptr); },
        "f.json: steps: holds 100001 steps, not 1 to 100000"},
+      {"a step further from even than a rate can be",
+       [](json& d) { d["steps"][4]["largest"] = 50.5; },
+       "f.json: steps[4].largest: lies outside 0 .. 50 points"},
       {"a value outside its range", [](json& d) { d["steps"][1]["values"][1] = 31; },
        "f.json: steps[1].values[1]: lies outside its field's range"},
       // The rates against their counts, the objectives against the rates.

@@ -47,6 +47,7 @@ constexpr uint64_t kMaxSeed = std::numeric_limits<uint32_t>::max();
 // what rounding in another order may leave between them and their
 // recomputation (rates in 0 .. 1, objectives in points, 0 .. 100).
 constexpr double kFigureSlack = 1e-9;
+constexpr double kMostFromEven = 50;
 
 std::string place(const JsonFields& object, const char* key, size_t i) {
   return object.path(key) + "[" + std::to_string(i) + "]";
@@ -76,8 +77,17 @@ bool sameObjective(const BalanceObjective& a, const BalanceObjective& b) {
   return near(a.largest, b.largest) && near(a.spread, b.spread);
 }
 
+// An objective in points: no rate lies more than 50 from 50, no two more
+// than 100 apart.
 BalanceObjective objectiveAt(const JsonFields& object) {
-  return {number(object, kLargestKey), number(object, kSpreadKey)};
+  const BalanceObjective o{number(object, kLargestKey), number(object, kSpreadKey)};
+  if (!(o.largest >= 0 && o.largest <= kMostFromEven)) {
+    object.fail(object.path(kLargestKey), "lies outside 0 .. 50 points");
+  }
+  if (!(o.spread >= 0 && o.spread <= 2 * kMostFromEven)) {
+    object.fail(object.path(kSpreadKey), "lies outside 0 .. 100 points");
+  }
+  return o;
 }
 
 BalanceStop stopOf(const JsonFields& top) {
