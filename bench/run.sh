@@ -20,7 +20,9 @@
 #      (whole_run.sh);
 #   8. the seed search against its floor over all 2^32 seeds
 #      (bench-seed-floor), and a 128-entry tournament's peak memory at
-#      several --jobs (tournament_memory.sh).
+#      several --jobs (tournament_memory.sh);
+#   9. the matches a balance search spends against a full grid over the
+#      same ranges (bench-balance-grid).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
 #
@@ -41,7 +43,7 @@ echo "### Building (Release) into build-bench, and the shared build into build-b
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-baseline-static bench-pair-timer \
   bench-load-only bench-micro bench-tournament-rate bench-match-lines bench-ablation-cost \
-  battle-lab $(if [ "$(uname -m)" = x86_64 ]; then echo bench-seed-floor; fi) >/dev/null
+  bench-balance-grid battle-lab $(if [ "$(uname -m)" = x86_64 ]; then echo bench-seed-floor; fi) >/dev/null
 cmake -S . -B "$shared" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF -DBATTLE_STATIC=OFF >/dev/null
 cmake --build "$shared" --target skill-battle >/dev/null
 # C: the shared build; D: the baseline linked as the static build is.
@@ -100,6 +102,10 @@ cp bench/fixtures/chara-100.txt "$rate_dir/chara.txt"
 echo
 echo "### Ablation of an 8-skill entry against the same matches as tournaments (target: <= 1.1)"
 bench/ablation_cost.sh --build "$build"
+
+echo
+echo "### Balance search against a full grid over the same ranges (matches, not times)"
+"$build/bench/bench-balance-grid"
 
 echo
 echo "### In-process micro-benchmarks"

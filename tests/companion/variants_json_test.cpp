@@ -98,7 +98,7 @@ TEST(VariantsJson, RefusesAnAblationWhoseFiguresContradictEachOther) {
   const std::string skill = "f.json: ablations[0].skills[1]";
   const Spoiled cases[] = {
       {"another kind", [](json& d) { d["kind"] = "sweep"; },
-       "f.json: kind: is neither \"ablate\" nor \"compare\""},
+       "f.json: kind: is none of \"ablate\", \"compare\" and \"balance\""},
       {"no ablations", [](json& d) { d.erase("ablations"); }, "f.json: ablations: is missing"},
       {"a base of another seed", [](json& d) { d["seed"] = 12; },
        "f.json: ablations[0].base: is not of the file's seed and matches"},

@@ -7,6 +7,7 @@
 #include "companion/output/atomic_file.h"
 #include "companion/output/file_options.h"
 #include "companion/pages/ablation_page.h"
+#include "companion/pages/balance_page.h"
 #include "companion/pages/comparison_page.h"
 #include "companion/output/standard_output.h"
 #include "companion/pages/tournament_page.h"
@@ -38,6 +39,7 @@ void runReport(const ReportOptions& options) {
                      [&](const Tournament& t) { return renderTournamentPage(t, source); },
                      [&](const AblationRun& run) { return renderAblationPage(run, source); },
                      [&](const ComparisonRun& run) { return renderComparisonPage(run, source); },
+                     [&](const BalanceFigures& run) { return renderBalancePage(run, source); },
                  },
                  figures);
   writeFileAtomically(options.html, page);
@@ -49,12 +51,12 @@ void addReportCommand(CLI::App& app) {
   auto options = std::make_shared<ReportOptions>();
   CLI::App* report = app.add_subcommand(
       "report",
-      "Turn the JSON of a tournament, an ablation or a comparison into one self-contained HTML "
-      "page");
+      "Turn the JSON of a tournament, an ablation, a comparison or a balance search into one "
+      "self-contained HTML page");
   report
       ->add_option("TOURNAMENT", options->json,
-                   "the JSON of a tournament or a merge, of ablate or of compare (-: standard "
-                   "input)")
+                   "the JSON of a tournament or a merge, of ablate, compare or balance (-: "
+                   "standard input)")
       ->required()
       ->check(fileName())
       ->type_name("TOURNAMENT.json");

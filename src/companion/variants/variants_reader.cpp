@@ -10,6 +10,7 @@
 #include "companion/tournament/json_document.h"
 #include "companion/tournament/json_file.h"
 #include "companion/tournament/tournament_reader.h"
+#include "companion/variants/balance_json.h"
 #include "companion/variants/variants_json.h"
 
 using nlohmann::json;
@@ -283,8 +284,9 @@ FiguresFile parseFiguresFile(std::string_view text, const std::string& displayNa
   const std::string kind = top.text(kKindKey);
   if (kind == kAblateKind) return readAblation(top);
   if (kind == kCompareKind) return readComparison(top);
-  top.fail(kKindKey,
-           "is neither \"" + std::string(kAblateKind) + "\" nor \"" + kCompareKind + "\"");
+  if (kind == kBalanceJsonKind) return readBalanceFigures(top);
+  top.fail(kKindKey, "is none of \"" + std::string(kAblateKind) + "\", \"" + kCompareKind +
+                         "\" and \"" + kBalanceJsonKind + "\"");
 }
 
 FiguresFile readFiguresFile(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "companion/tournament/json_fields.h"
 #include "companion/tournament/tournament.h"
 #include "companion/variants/ablation.h"
+#include "companion/variants/balance_reader.h"
 #include "companion/variants/comparison.h"
 
 // The largest file of figures the reader takes: a tournament's, an
@@ -15,8 +16,8 @@
 inline constexpr uint64_t kMaxFiguresBytes = uint64_t{64} << 20;
 
 // What `battle-lab report` draws: the JSON of a tournament (or a merge), of
-// ablate or of compare, told apart by its "kind".
-using FiguresFile = std::variant<Tournament, AblationRun, ComparisonRun>;
+// ablate, of compare or of balance, told apart by its "kind".
+using FiguresFile = std::variant<Tournament, AblationRun, ComparisonRun, BalanceFigures>;
 
 // Reads and checks a file of figures: nesting and size within bounds, every
 // member present with its type, each tournament inside checked as a
