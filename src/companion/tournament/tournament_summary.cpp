@@ -60,6 +60,19 @@ const PairTotals* PairIndex::find(uint64_t first, uint64_t second) const {
   return cells_[row->second * entries_ + column->second];
 }
 
+RateInterval rateAgainst(const PairIndex& pairs, uint64_t row, uint64_t column) {
+  uint64_t wins = 0, matches = 0;
+  if (const PairTotals* asFirst = pairs.find(row, column)) {
+    wins += asFirst->firstWins;
+    matches += asFirst->matches;
+  }
+  if (const PairTotals* asSecond = pairs.find(column, row)) {
+    wins += asSecond->secondWins;
+    matches += asSecond->matches;
+  }
+  return wilsonInterval(wins, matches);
+}
+
 uint64_t totalMatches(const Tournament& tournament) {
   uint64_t total = 0;
   for (const PairTotals& pair : tournament.pairs) total += pair.matches;

@@ -21,20 +21,6 @@ void appendf(std::string& out, const char* format, ...) {
 
 double percent(double rate) { return 100 * rate; }
 
-// The row's wins against the column over the matches of both orders.
-RateInterval rowAgainstColumn(const PairIndex& pairs, uint64_t row, uint64_t column) {
-  uint64_t wins = 0, matches = 0;
-  if (const PairTotals* asFirst = pairs.find(row, column)) {
-    wins += asFirst->firstWins;
-    matches += asFirst->matches;
-  }
-  if (const PairTotals* asSecond = pairs.find(column, row)) {
-    wins += asSecond->secondWins;
-    matches += asSecond->matches;
-  }
-  return wilsonInterval(wins, matches);
-}
-
 }  // namespace
 
 std::string tournamentTable(const Tournament& t) {
@@ -76,7 +62,7 @@ std::string tournamentTable(const Tournament& t) {
       if (row.entry == column.entry) {
         appendf(out, " %6s", "-");
       } else {
-        appendf(out, " %6.1f", percent(rowAgainstColumn(pairs, row.entry, column.entry).rate));
+        appendf(out, " %6.1f", percent(rateAgainst(pairs, row.entry, column.entry).rate));
       }
     }
     out += "\n";
