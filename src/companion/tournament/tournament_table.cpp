@@ -1,27 +1,7 @@
 #include "companion/tournament/tournament_table.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-
+#include "companion/output/formatted_text.h"
 #include "companion/tournament/tournament_summary.h"
-
-namespace {
-
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void appendf(std::string& out, const char* format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  const int length = std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  if (length > 0) out.append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
-}
-
-double percent(double rate) { return 100 * rate; }
-
-}  // namespace
 
 std::string tournamentTable(const Tournament& t) {
   std::string out;

@@ -1,8 +1,8 @@
 #include "companion/variants/sweep_output.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "companion/output/formatted_text.h"
 #include "companion/tournament/tournament_writer.h"
 
 namespace {
@@ -34,18 +34,6 @@ std::string recordsJson(const std::vector<Record>& records, const JsonField<Reco
 
 Json optionalNumber(const std::optional<int64_t>& number) {
   return number ? Json(*number) : Json(nullptr);
-}
-
-std::string percent(double rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", 100 * rate);
-  return text;
-}
-
-std::string signedPercent(double rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.1f", 100 * rate);
-  return text;
 }
 
 // A text field of the CSV: quoted, its quotes doubled.
@@ -84,15 +72,11 @@ std::string sweepTable(const Sweep& sweep) {
     }
     out += "\n";
     for (const SweepEntryFigures& row : sweepEntryFigures(sweep, point)) {
-      char line[512];
-      std::snprintf(
-          line, sizeof line, "  %3zu %-24s %s %5s%% [%5s, %5s]  change %6s%% [%6s, %6s]%s\n",
-          row.entry, row.name.c_str(), row.holds ? "holds" : "     ",
-          percent(row.rate.rate).c_str(), percent(row.rate.low).c_str(),
-          percent(row.rate.high).c_str(), signedPercent(row.difference.difference).c_str(),
-          signedPercent(row.difference.low).c_str(), signedPercent(row.difference.high).c_str(),
-          row.difference.significant ? " *" : "");
-      out += line;
+      appendf(out, "  %3zu %-24s %s %5.1f%% [%5.1f, %5.1f]  change %+6.1f%% [%+6.1f, %+6.1f]%s\n",
+              row.entry, row.name.c_str(), row.holds ? "holds" : "     ", percent(row.rate.rate),
+              percent(row.rate.low), percent(row.rate.high), percent(row.difference.difference),
+              percent(row.difference.low), percent(row.difference.high),
+              row.difference.significant ? " *" : "");
     }
   }
   return out;
@@ -132,10 +116,9 @@ std::string sweepCsv(const Sweep& sweep) {
       "change,change_low,change_high\n";
   for (const SweepPoint& point : sweep.points) {
     for (const SweepEntryFigures& row : sweepEntryFigures(sweep, point)) {
-      char figures[256];
-      std::snprintf(figures, sizeof figures, "%.6f,%.6f,%.6f,%.6f,%.6f,%.6f", row.rate.rate,
-                    row.rate.low, row.rate.high, row.difference.difference, row.difference.low,
-                    row.difference.high);
+      const std::string figures =
+          formatted("%.6f,%.6f,%.6f,%.6f,%.6f,%.6f", row.rate.rate, row.rate.low, row.rate.high,
+                    row.difference.difference, row.difference.low, row.difference.high);
       out += csvText(sweep.shortname) + "," + sweep.field + "," + csvText(point.value) + "," +
              numberOrBlank(point.read) + "," + numberOrBlank(sweep.ownValue) + "," +
              std::to_string(row.entry) + "," + csvText(row.name) + "," + (row.holds ? "1" : "0") +
