@@ -3,15 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "companion/output/formatted_text.h"
+#include "companion/tournament/json_records.h"
 #include "companion/tournament/tournament_writer.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string compact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 std::string rateText(const RateInterval& rate) {
   return formatted("%.1f%% [%.1f, %.1f]", percent(rate.rate), percent(rate.low),

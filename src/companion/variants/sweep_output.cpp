@@ -3,34 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "companion/output/formatted_text.h"
+#include "companion/tournament/json_records.h"
 #include "companion/tournament/tournament_writer.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string compact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-template <typename Record, size_t N>
-Json recordJson(const Record& record, const JsonField<Record> (&fields)[N]) {
-  Json object = Json::object();
-  for (const JsonField<Record>& field : fields) {
-    std::visit([&](auto member) { object[field.key] = record.*member; }, field.member);
-  }
-  return object;
-}
-
-template <typename Record, size_t N>
-std::string recordsJson(const std::vector<Record>& records, const JsonField<Record> (&fields)[N],
-                        const std::string& indent) {
-  std::string out = "[";
-  for (size_t i = 0; i < records.size(); ++i) {
-    out += (i == 0 ? "\n" : ",\n") + indent + "  " + compact(recordJson(records[i], fields));
-  }
-  return out + (records.empty() ? "]" : "\n" + indent + "]");
-}
 
 Json optionalNumber(const std::optional<int64_t>& number) {
   return number ? Json(*number) : Json(nullptr);
@@ -101,9 +79,9 @@ std::string sweepJson(const Sweep& sweep) {
     out += in + compact(kSweepTournamentKey) + ": " +
            tournamentJsonObject(point.figures.tournament, in) + ",\n";
     out += in + "\"paired_entries\": " +
-           recordsJson(point.figures.pairedEntries, kPairedEntryJsonFields, in) + ",\n";
+           recordLines(point.figures.pairedEntries, byTable(kPairedEntryJsonFields), in) + ",\n";
     out += in + "\"paired_pairs\": " +
-           recordsJson(point.figures.pairedPairs, kPairedPairJsonFields, in) + "\n";
+           recordLines(point.figures.pairedPairs, byTable(kPairedPairJsonFields), in) + "\n";
     out += "    }";
   }
   out += sweep.points.empty() ? "]\n}\n" : "\n  ]\n}\n";

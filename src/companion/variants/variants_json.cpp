@@ -1,26 +1,13 @@
 #include "companion/variants/variants_json.h"
 
 #include <nlohmann/json.hpp>
-#include <variant>
 
+#include "companion/tournament/json_records.h"
 #include "companion/tournament/tournament_writer.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string compact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-template <typename Record, size_t N>
-Json recordJson(const Record& record, const JsonField<Record> (&fields)[N]) {
-  Json object = Json::object();
-  for (const JsonField<Record>& field : fields) {
-    std::visit([&](auto member) { object[field.key] = record.*member; }, field.member);
-  }
-  return object;
-}
 
 // Writes one object's members, each on its own line at indent.
 class ObjectWriter {
@@ -38,12 +25,7 @@ class ObjectWriter {
   // An array of records, one a line.
   template <typename Record, typename ToJson>
   void records(const char* key, const std::vector<Record>& records, const ToJson& toJson) {
-    std::string& out = start(key);
-    out += "[";
-    for (size_t i = 0; i < records.size(); ++i) {
-      out += (i == 0 ? "\n" : ",\n") + indent_ + "    " + compact(toJson(records[i]));
-    }
-    out += records.empty() ? "]" : "\n" + indent_ + "  ]";
+    start(key) += recordLines(records, toJson, indent_ + "  ");
   }
 
   // An array of objects, each written by write(writer, record).
@@ -73,11 +55,6 @@ class ObjectWriter {
   std::string indent_;
   bool first_ = true;
 };
-
-template <typename Record, size_t N>
-auto byTable(const JsonField<Record> (&fields)[N]) {
-  return [&fields](const Record& record) { return recordJson(record, fields); };
-}
 
 void writePaired(ObjectWriter& object, const VariantFigures& figures) {
   object.records(kPairedEntriesKey, figures.pairedEntries, byTable(kPairedEntryJsonFields));
