@@ -16,6 +16,7 @@
 #include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
+#include "page_fixture.h"
 #include "png_pixels.h"
 #include "test_support.h"
 
@@ -44,14 +45,6 @@ void placeFiles(const TempDir& folder, const std::string& name) {
   writeFile(folder.file(name + "/chara.txt"), roster);
 }
 
-std::string report(const TempDir& folder, const std::string& json) {
-  const std::string page = folder.file(json + ".html");
-  const ProgramRun run =
-      runLab("report " + json + " --html '" + page + "'", folder.path().string());
-  EXPECT_EQ(run.status, 0) << run.err;
-  return page;
-}
-
 std::vector<DomElement> withAttribute(const std::string& html, const std::string& tag,
                                       const std::string& attribute) {
   std::vector<DomElement> found;
@@ -72,7 +65,8 @@ class AblationPageInBrowser : public ::testing::Test {
     const ProgramRun run = runLab(
         "ablate --folder files --entry 1 --seed 7 --matches 60 --quiet --json a.json", path());
     ASSERT_EQ(run.status, 0) << run.err;
-    page = report(folder, "a.json");
+    page = page_fixture::writePage(folder, "report a.json", "a.json.html");
+    ASSERT_FALSE(page.empty());
   }
   std::string path() const { return folder.path().string(); }
   TempDir folder;
@@ -80,8 +74,8 @@ class AblationPageInBrowser : public ::testing::Test {
 };
 
 TEST_F(AblationPageInBrowser, DrawsEachSkillsWorthWithItsIntervalMostValuableFirst) {
-  std::string dom, error;
-  ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(page), dom, error)) << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom));
   const std::vector<DomElement> bars = withAttribute(dom, "rect", "data-worth");
   ASSERT_EQ(bars.size(), 9u);
   for (size_t i = 0; i < bars.size(); ++i) {
@@ -119,14 +113,9 @@ TEST_F(AblationPageInBrowser, DrawsEachSkillsWorthWithItsIntervalMostValuableFir
 }
 
 TEST_F(AblationPageInBrowser, ScreenshotShowsARiseAndAFall) {
-  const std::string png = folder.file("a.png");
-  std::string error;
-  ASSERT_TRUE(headless_chromium::screenshot(headless_chromium::fileUrl(page), png, kWindowWidth,
-                                            kWindowHeight, error))
-      << error;
   PngPixels pixels;
-  ASSERT_TRUE(readPng(png, pixels, error)) << error;
-  EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
+  ASSERT_NO_FATAL_FAILURE(
+      page_fixture::screenshot(page, folder.file("a.png"), kWindowWidth, kWindowHeight, pixels));
   EXPECT_GE(pixels.count(0x1a, 0x98, 0x50), kMinColourPixels);  // a skill worth something
   EXPECT_GE(pixels.count(0xd7, 0x30, 0x27), kMinColourPixels);  // one that costs the entry
 }
@@ -146,7 +135,8 @@ class ComparisonPageInBrowser : public ::testing::Test {
     const ProgramRun run =
         runLab("compare base new --seed 11 --matches 80 --quiet --json c.json", path());
     ASSERT_EQ(run.status, 0) << run.err;
-    page = report(folder, "c.json");
+    page = page_fixture::writePage(folder, "report c.json", "c.json.html");
+    ASSERT_FALSE(page.empty());
   }
   std::string path() const { return folder.path().string(); }
   TempDir folder;
@@ -154,8 +144,8 @@ class ComparisonPageInBrowser : public ::testing::Test {
 };
 
 TEST_F(ComparisonPageInBrowser, ShowsEveryChangeWithTheSignificantOnesMarked) {
-  std::string dom, error;
-  ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(page), dom, error)) << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom));
   const std::vector<DomElement> entries = withAttribute(dom, "tr", "data-entry");
   ASSERT_EQ(entries.size(), 4u);
   // Ren loses most of its matches' damage: a fall beyond the noise.
@@ -181,14 +171,9 @@ TEST_F(ComparisonPageInBrowser, ShowsEveryChangeWithTheSignificantOnesMarked) {
 }
 
 TEST_F(ComparisonPageInBrowser, ScreenshotShowsTheMarkedChanges) {
-  const std::string png = folder.file("c.png");
-  std::string error;
-  ASSERT_TRUE(headless_chromium::screenshot(headless_chromium::fileUrl(page), png, kWindowWidth,
-                                            kWindowHeight, error))
-      << error;
   PngPixels pixels;
-  ASSERT_TRUE(readPng(png, pixels, error)) << error;
-  EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
+  ASSERT_NO_FATAL_FAILURE(
+      page_fixture::screenshot(page, folder.file("c.png"), kWindowWidth, kWindowHeight, pixels));
   EXPECT_GE(pixels.count(0xfb, 0xd5, 0xd0), kMinColourPixels);  // a fall
   EXPECT_GE(pixels.count(0xd9, 0xf0, 0xd3), kMinColourPixels);  // a rise
 }
