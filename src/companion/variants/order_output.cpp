@@ -3,8 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "companion/output/formatted_text.h"
-#include "companion/tournament/json_records.h"
-#include "companion/tournament/tournament_writer.h"
+#include "companion/tournament/json_object_writer.h"
 
 namespace {
 
@@ -54,8 +53,11 @@ std::string orderJson(const OrderResult& r, const std::string& line, uint64_t bu
   head["difference"] = r.difference.difference;
   head["difference_low"] = r.difference.low;
   head["difference_high"] = r.difference.high;
-  std::string out = "{\n  \"order\": " + compact(head) + ",\n";
-  out += "  \"current\": " + tournamentJsonObject(r.final.base, "  ") + ",\n";
-  out += "  \"best\": " + tournamentJsonObject(r.final.variants[0].tournament, "  ") + "\n}\n";
-  return out;
+  std::string out;
+  JsonObjectWriter top(out, "");
+  top.value("order", head);
+  top.tournament("current", r.final.base);
+  top.tournament("best", r.final.variants[0].tournament);
+  top.end();
+  return out + "\n";
 }

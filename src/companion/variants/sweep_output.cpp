@@ -3,8 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "companion/output/formatted_text.h"
-#include "companion/tournament/json_records.h"
-#include "companion/tournament/tournament_writer.h"
+#include "companion/tournament/json_object_writer.h"
 
 namespace {
 
@@ -67,25 +66,19 @@ std::string sweepJson(const Sweep& sweep) {
   head["own_value"] = optionalNumber(sweep.ownValue);
   head["entries"] = sweep.entries;
   head["holders"] = sweep.holders;
-  std::string out = "{\n  " + compact(kSweepKey) + ": " + compact(head) + ",\n";
-  out += "  " + compact(kSweepBaseKey) + ": " + tournamentJsonObject(sweep.base, "  ") + ",\n";
-  out += "  " + compact(kSweepValuesKey) + ": [";
-  for (size_t v = 0; v < sweep.points.size(); ++v) {
-    const SweepPoint& point = sweep.points[v];
-    const std::string in = "      ";
-    out += (v == 0 ? "\n" : ",\n") + std::string("    {\n");
-    out += in + "\"value\": " + compact(point.value) + ",\n";
-    out += in + "\"read\": " + compact(optionalNumber(point.read)) + ",\n";
-    out += in + compact(kSweepTournamentKey) + ": " +
-           tournamentJsonObject(point.figures.tournament, in) + ",\n";
-    out += in + "\"paired_entries\": " +
-           recordLines(point.figures.pairedEntries, byTable(kPairedEntryJsonFields), in) + ",\n";
-    out += in + "\"paired_pairs\": " +
-           recordLines(point.figures.pairedPairs, byTable(kPairedPairJsonFields), in) + "\n";
-    out += "    }";
-  }
-  out += sweep.points.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return out;
+  std::string out;
+  JsonObjectWriter top(out, "");
+  top.value(kSweepKey, head);
+  top.tournament(kSweepBaseKey, sweep.base);
+  top.objects(kSweepValuesKey, sweep.points, [](JsonObjectWriter& value, const SweepPoint& point) {
+    value.value("value", point.value);
+    value.value("read", optionalNumber(point.read));
+    value.tournament(kSweepTournamentKey, point.figures.tournament);
+    value.records("paired_entries", point.figures.pairedEntries, byTable(kPairedEntryJsonFields));
+    value.records("paired_pairs", point.figures.pairedPairs, byTable(kPairedPairJsonFields));
+  });
+  top.end();
+  return out + "\n";
 }
 
 std::string sweepCsv(const Sweep& sweep) {
