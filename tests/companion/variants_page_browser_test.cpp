@@ -45,6 +45,16 @@ void placeFiles(const TempDir& folder, const std::string& name) {
   writeFile(folder.file(name + "/chara.txt"), roster);
 }
 
+// Runs command, which writes the JSON json into folder, then report: the
+// page of that JSON.
+void writeFiguresPage(const TempDir& folder, const std::string& command, const std::string& json,
+                      std::string& page) {
+  const ProgramRun run = runLab(command + " --json " + json, folder.path().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  page = page_fixture::writePage(folder, "report " + json, json + ".html");
+  ASSERT_FALSE(page.empty());
+}
+
 std::vector<DomElement> withAttribute(const std::string& html, const std::string& tag,
                                       const std::string& attribute) {
   std::vector<DomElement> found;
@@ -62,13 +72,9 @@ class AblationPageInBrowser : public ::testing::Test {
   void SetUp() override {
     SKIP_WHERE_CHROMIUM_CANNOT_START();
     placeFiles(folder, "files");
-    const ProgramRun run = runLab(
-        "ablate --folder files --entry 1 --seed 7 --matches 60 --quiet --json a.json", path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    page = page_fixture::writePage(folder, "report a.json", "a.json.html");
-    ASSERT_FALSE(page.empty());
+    ASSERT_NO_FATAL_FAILURE(writeFiguresPage(
+        folder, "ablate --folder files --entry 1 --seed 7 --matches 60 --quiet", "a.json", page));
   }
-  std::string path() const { return folder.path().string(); }
   TempDir folder;
   std::string page;
 };
@@ -132,13 +138,9 @@ class ComparisonPageInBrowser : public ::testing::Test {
     const size_t damage = catalogue.find("<damage>", skill);
     catalogue.replace(damage, catalogue.find("</damage>", damage) - damage, "<damage>5");
     writeFile(folder.file("new/Skills.xml"), catalogue);
-    const ProgramRun run =
-        runLab("compare base new --seed 11 --matches 80 --quiet --json c.json", path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    page = page_fixture::writePage(folder, "report c.json", "c.json.html");
-    ASSERT_FALSE(page.empty());
+    ASSERT_NO_FATAL_FAILURE(writeFiguresPage(
+        folder, "compare base new --seed 11 --matches 80 --quiet", "c.json", page));
   }
-  std::string path() const { return folder.path().string(); }
   TempDir folder;
   std::string page;
 };
