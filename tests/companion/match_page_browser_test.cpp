@@ -20,6 +20,7 @@
 #include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
+#include "page_fixture.h"
 #include "png_pixels.h"
 #include "test_support.h"
 
@@ -62,11 +63,7 @@ size_t occurrences(const std::string& text, const std::string& piece) {
 // The page of log, written by the program; options go to its command line.
 std::string writePage(const TempDir& folder, const std::string& log,
                       const std::string& options = std::string()) {
-  const std::string page = folder.file("match.html");
-  const std::string command = std::string("'") + BATTLE_LAB_PROGRAM + "' view '" + log +
-                              "' --html '" + page + "' " + options;
-  if (std::system(command.c_str()) != 0) return std::string();
-  return page;
+  return page_fixture::writePage(folder, "view '" + log + "' " + options, "match.html");
 }
 
 // The text of one grid table, from its opening tag to its end.
@@ -194,12 +191,8 @@ void checkDom(const std::string& dom, const MatchLog& log, int chosenTurn) {
   }
 }
 
-void checkScreenshot(const std::string& png, const MatchLog& log) {
-  PngPixels pixels;
-  std::string error;
-  ASSERT_TRUE(readPng(png, pixels, error)) << error;
+void checkScreenshot(const PngPixels& pixels, const MatchLog& log) {
   EXPECT_EQ(pixels.width, static_cast<uint32_t>(kWindowWidth));
-  EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
   bool shown[kElementCount] = {};
   for (int side = 0; side < 2; ++side) {
     for (const LoggedPanelRow& row : log.opening[side].panels) {
@@ -232,16 +225,13 @@ void checkPage(const std::string& logPath) {
     EXPECT_EQ(source.find(external), std::string::npos) << external;
   }
   const int chosenTurn = std::min<int>(3, static_cast<int>(log.turns.size()));
-  std::string dom, error;
-  ASSERT_TRUE(headless_chromium::dumpDom(
-      headless_chromium::fileUrl(page, "turn-" + std::to_string(chosenTurn)), dom, error))
-      << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom, "turn-" + std::to_string(chosenTurn)));
   checkDom(dom, log, chosenTurn);
-  const std::string png = folder.file("match.png");
-  ASSERT_TRUE(headless_chromium::screenshot(headless_chromium::fileUrl(page), png, kWindowWidth,
-                                            kWindowHeight, error))
-      << error;
-  checkScreenshot(png, log);
+  PngPixels pixels;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::screenshot(page, folder.file("match.png"), kWindowWidth,
+                                                   kWindowHeight, pixels));
+  checkScreenshot(pixels, log);
 }
 
 TEST_P(MatchPageInBrowser, ShowsTheReferenceLog) {
@@ -279,15 +269,7 @@ const char* kChartMarksScript = R"((function(){
   return marks;
 })())";
 
-// The pixels a box covers whole, and those it touches.
-PixelBox inside(const nlohmann::json& box) {
-  const double left = box[0], top = box[1], width = box[2], height = box[3];
-  const int64_t l = static_cast<int64_t>(std::ceil(left));
-  const int64_t t = static_cast<int64_t>(std::ceil(top));
-  return {l, t, static_cast<int64_t>(std::floor(left + width)) - l,
-          static_cast<int64_t>(std::floor(top + height)) - t};
-}
-
+// The pixels a box touches, in part or whole.
 PixelBox touched(const nlohmann::json& box) {
   const double left = box[0], top = box[1], width = box[2], height = box[3];
   const int64_t l = static_cast<int64_t>(std::floor(left));
@@ -315,21 +297,15 @@ TEST_P(MatchChartInBrowser, DrawsTheLegendAndTheDefeatInTheSidesColours) {
   TempDir folder;
   const std::string page = writePage(folder, logPath);
   ASSERT_FALSE(page.empty());
-  headless_chromium::BrowserPage browser;
-  std::string error;
-  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
-      << error;
   nlohmann::json marks;
-  ASSERT_TRUE(browser.evaluate(kChartMarksScript, marks, error)) << error;
-  const std::string png = folder.file("chart.png");
-  ASSERT_TRUE(browser.screenshot(png, error)) << error;
   PngPixels pixels;
-  ASSERT_TRUE(readPng(png, pixels, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::measureAndScreenshot(page, kChartMarksScript, marks,
+                                                             folder.file("chart.png"), pixels));
 
   ASSERT_EQ(marks["legend"].size(), 2u);
   for (const nlohmann::json& swatch : marks["legend"]) {
     const SideStyle& style = kSideStyles[swatch["side"].get<int>()];
-    const PixelBox box = inside(swatch["box"]);
+    const PixelBox box = page_fixture::inside(swatch["box"]);
     SCOPED_TRACE("legend of side " + swatch["side"].dump());
     ASSERT_GT(box.width * box.height, 0);
     EXPECT_EQ(pixels.countIn(box, style.red, style.green, style.blue),
@@ -409,9 +385,8 @@ class MatchTurnsInBrowser : public ::testing::TestWithParam<std::string> {
 // side's colour), as the log's order of lines tells the side.
 TEST_P(MatchTurnsInBrowser, MarksEveryLineWithTheSideThatActed) {
   headless_chromium::BrowserPage browser;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::open(browser, page));
   std::string error;
-  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
-      << error;
   nlohmann::json turns;
   ASSERT_TRUE(browser.evaluate(kTurnsScript, turns, error)) << error;
   ASSERT_EQ(turns.size(), log.turns.size());
@@ -443,9 +418,8 @@ class LongMatchTurnsInBrowser : public MatchTurnsInBrowser {};
 TEST_P(LongMatchTurnsInBrowser, FoldAndAreReachedFromTheIndex) {
   ASSERT_EQ(log.turns.size(), static_cast<size_t>(kTurns));
   headless_chromium::BrowserPage browser;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::open(browser, page));
   std::string error;
-  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
-      << error;
   nlohmann::json links;
   ASSERT_TRUE(
       browser.evaluate("Array.prototype.map.call(document.querySelectorAll('#turn-index "

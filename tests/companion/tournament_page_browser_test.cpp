@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "dom_elements.h"
 #include "headless_chromium.h"
+#include "page_fixture.h"
 #include "png_pixels.h"
 #include "test_support.h"
 
@@ -37,19 +37,18 @@ class TournamentPageInBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
     SKIP_WHERE_CHROMIUM_CANNOT_START();
-    const std::string command = std::string("'") + BATTLE_LAB_PROGRAM + "' report '" +
-                                COMPANION_FIXTURES_DIR + "/tournament.json' --html '" + page + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    page = page_fixture::writePage(
+        folder, std::string("report '") + COMPANION_FIXTURES_DIR + "/tournament.json'",
+        "tournament.html");
+    ASSERT_FALSE(page.empty());
   }
   TempDir folder;
-  const std::string page = folder.file("tournament.html");
+  std::string page;
 };
 
 TEST_F(TournamentPageInBrowser, ShowsRankingHeatMapsFactsAndSortedSkills) {
-  std::string dom, error;
-  ASSERT_TRUE(
-      headless_chromium::dumpDom(headless_chromium::fileUrl(page, "sort=skill"), dom, error))
-      << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom, "sort=skill"));
   EXPECT_EQ(attributeValues(dom, "tr", "data-entry"), (std::vector<std::string>{"1", "3", "2"}));
   EXPECT_NE(dom.find("<td class=\"text\">火炎剣士レン</td>"), std::string::npos);
   // The name that looks like markup stays text.
@@ -95,9 +94,7 @@ TEST_F(TournamentPageInBrowser, ShowsRankingHeatMapsFactsAndSortedSkills) {
   EXPECT_NE(dom.find("data-key=\"skill\" data-numeric=\"\" data-sorted=\"descending\""),
             std::string::npos);
 
-  ASSERT_TRUE(
-      headless_chromium::dumpDom(headless_chromium::fileUrl(page, "sort=cure-per-use"), dom, error))
-      << error;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom, "sort=cure-per-use"));
   EXPECT_EQ(attributeValues(dom, "tr", "data-skill"), (std::vector<std::string>{"2", "1", "3"}));
 }
 
@@ -116,15 +113,6 @@ const char* kHeatBoxesScript = R"((function(){
   return {rates:rates,labels:Array.prototype.map.call(document.querySelectorAll('#heat-key .key-labels span'),function(e){return e.textContent;})};
 })())";
 
-// The pixels a box covers whole.
-PixelBox inside(const nlohmann::json& box) {
-  const double left = box[0], top = box[1], width = box[2], height = box[3];
-  const int64_t l = static_cast<int64_t>(std::ceil(left));
-  const int64_t t = static_cast<int64_t>(std::ceil(top));
-  return {l, t, static_cast<int64_t>(std::floor(left + width)) - l,
-          static_cast<int64_t>(std::floor(top + height)) - t};
-}
-
 // The ends and the middle of ColorBrewer's PuOr scale: orange for a rate of
 // 0, white at one half, purple for 1.
 struct RateColour {
@@ -134,17 +122,10 @@ struct RateColour {
 };
 
 TEST_F(TournamentPageInBrowser, ScreenshotShowsTheHeatColoursAndTheirKey) {
-  headless_chromium::BrowserPage browser;
-  std::string error;
-  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
-      << error;
   nlohmann::json drawn;
-  ASSERT_TRUE(browser.evaluate(kHeatBoxesScript, drawn, error)) << error;
-  const std::string png = folder.file("tournament.png");
-  ASSERT_TRUE(browser.screenshot(png, error)) << error;
   PngPixels pixels;
-  ASSERT_TRUE(readPng(png, pixels, error)) << error;
-  EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
+  ASSERT_NO_FATAL_FAILURE(page_fixture::measureAndScreenshot(
+      page, kHeatBoxesScript, drawn, folder.file("tournament.png"), pixels));
   EXPECT_EQ(drawn["labels"], nlohmann::json::array({"0 %", "50 %", "100 %"}));
   for (const RateColour& c :
        {RateColour{"0", 0x7f, 0x3b, 0x08, 2}, RateColour{"0.5", 0xf7, 0xf7, 0xf7, 2},
@@ -153,14 +134,14 @@ TEST_F(TournamentPageInBrowser, ScreenshotShowsTheHeatColoursAndTheirKey) {
     const nlohmann::json& boxes = drawn["rates"][c.rate];
     ASSERT_EQ(boxes["cells"].size(), c.cells);
     for (const nlohmann::json& cell : boxes["cells"]) {
-      const PixelBox box = inside(cell);
+      const PixelBox box = page_fixture::inside(cell);
       ASSERT_GT(box.width * box.height, 0);
       // Most of a cell is its colour; its percentage is written on it.
       EXPECT_GE(pixels.countIn(box, c.red, c.green, c.blue) * 2,
                 static_cast<size_t>(box.width * box.height));
     }
     ASSERT_EQ(boxes["key"].size(), 1u);
-    const PixelBox swatch = inside(boxes["key"][0]);
+    const PixelBox swatch = page_fixture::inside(boxes["key"][0]);
     ASSERT_GT(swatch.width * swatch.height, 0);
     EXPECT_EQ(pixels.countIn(swatch, c.red, c.green, c.blue),
               static_cast<size_t>(swatch.width * swatch.height));
@@ -182,16 +163,17 @@ TEST(MergedTournamentPageInBrowser, ShowsEveryEntryPairAndSkillOfTheMerge) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   const std::string merged = folder.file("merged.json");
-  const std::string page = folder.file("merged.html");
   ASSERT_EQ(std::system((lab + "merge '" + folder.file("shard-1.json") + "' '" +
                          folder.file("shard-2.json") + "' --json '" + merged + "' >/dev/null")
                             .c_str()),
             0);
-  ASSERT_EQ(std::system((lab + "report '" + merged + "' --html '" + page + "'").c_str()), 0);
+  const std::string page =
+      page_fixture::writePage(folder, "report '" + merged + "'", "merged.html");
+  ASSERT_FALSE(page.empty());
   const nlohmann::json tournament = nlohmann::json::parse(readFile(merged));
 
-  std::string dom, error;
-  ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(page), dom, error)) << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom));
   const size_t entries = tournament["entries"].size();
   ASSERT_GE(entries, 2u);
   EXPECT_EQ(attributeValues(dom, "tr", "data-entry").size(), entries);

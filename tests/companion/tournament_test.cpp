@@ -75,6 +75,18 @@ TEST(Tournament, ReadsTheFixtureAndRanksItsEntries) {
   EXPECT_EQ(pairs.find(3, 2)->boundedMatches, 0u);
   EXPECT_EQ(pairs.find(2, 2), nullptr);
   EXPECT_EQ(pairs.find(2, 9), nullptr);
+  // Against another entry over both orders: 1 won 6 of 10 as first against
+  // 3 and 5 of 10 as second; 3 won 5 and 3 of the same 20.
+  struct Against {
+    uint64_t row, column, wins, matches;
+  };
+  for (const Against& a : {Against{1, 3, 11, 20}, Against{3, 1, 8, 20}, Against{2, 1, 0, 20},
+                           Against{2, 2, 0, 0}, Against{2, 9, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(a.row) + " against " + std::to_string(a.column));
+    const RateInterval rate = rateAgainst(pairs, a.row, a.column);
+    EXPECT_EQ(rate.successes, a.wins);
+    EXPECT_EQ(rate.trials, a.matches);
+  }
 
   // The examples of the pair 2,3, the undecided match 6 of 3,2 played with
   // the seed that wrapped round to 0.

@@ -16,6 +16,7 @@
 #include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
+#include "page_fixture.h"
 #include "png_pixels.h"
 #include "test_support.h"
 
@@ -44,12 +45,14 @@ void placeFiles(const TempDir& folder, const std::string& name) {
   writeFile(folder.file(name + "/chara.txt"), roster);
 }
 
-std::string report(const TempDir& folder, const std::string& json) {
-  const std::string page = folder.file(json + ".html");
-  const ProgramRun run =
-      runLab("report " + json + " --html '" + page + "'", folder.path().string());
-  EXPECT_EQ(run.status, 0) << run.err;
-  return page;
+// Runs command, which writes the JSON json into folder, then report: the
+// page of that JSON.
+void writeFiguresPage(const TempDir& folder, const std::string& command, const std::string& json,
+                      std::string& page) {
+  const ProgramRun run = runLab(command + " --json " + json, folder.path().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  page = page_fixture::writePage(folder, "report " + json, json + ".html");
+  ASSERT_FALSE(page.empty());
 }
 
 std::vector<DomElement> withAttribute(const std::string& html, const std::string& tag,
@@ -69,19 +72,16 @@ class AblationPageInBrowser : public ::testing::Test {
   void SetUp() override {
     SKIP_WHERE_CHROMIUM_CANNOT_START();
     placeFiles(folder, "files");
-    const ProgramRun run = runLab(
-        "ablate --folder files --entry 1 --seed 7 --matches 60 --quiet --json a.json", path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    page = report(folder, "a.json");
+    ASSERT_NO_FATAL_FAILURE(writeFiguresPage(
+        folder, "ablate --folder files --entry 1 --seed 7 --matches 60 --quiet", "a.json", page));
   }
-  std::string path() const { return folder.path().string(); }
   TempDir folder;
   std::string page;
 };
 
 TEST_F(AblationPageInBrowser, DrawsEachSkillsWorthWithItsIntervalMostValuableFirst) {
-  std::string dom, error;
-  ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(page), dom, error)) << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom));
   const std::vector<DomElement> bars = withAttribute(dom, "rect", "data-worth");
   ASSERT_EQ(bars.size(), 9u);
   for (size_t i = 0; i < bars.size(); ++i) {
@@ -119,14 +119,9 @@ TEST_F(AblationPageInBrowser, DrawsEachSkillsWorthWithItsIntervalMostValuableFir
 }
 
 TEST_F(AblationPageInBrowser, ScreenshotShowsARiseAndAFall) {
-  const std::string png = folder.file("a.png");
-  std::string error;
-  ASSERT_TRUE(headless_chromium::screenshot(headless_chromium::fileUrl(page), png, kWindowWidth,
-                                            kWindowHeight, error))
-      << error;
   PngPixels pixels;
-  ASSERT_TRUE(readPng(png, pixels, error)) << error;
-  EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
+  ASSERT_NO_FATAL_FAILURE(
+      page_fixture::screenshot(page, folder.file("a.png"), kWindowWidth, kWindowHeight, pixels));
   EXPECT_GE(pixels.count(0x1a, 0x98, 0x50), kMinColourPixels);  // a skill worth something
   EXPECT_GE(pixels.count(0xd7, 0x30, 0x27), kMinColourPixels);  // one that costs the entry
 }
@@ -143,19 +138,16 @@ class ComparisonPageInBrowser : public ::testing::Test {
     const size_t damage = catalogue.find("<damage>", skill);
     catalogue.replace(damage, catalogue.find("</damage>", damage) - damage, "<damage>5");
     writeFile(folder.file("new/Skills.xml"), catalogue);
-    const ProgramRun run =
-        runLab("compare base new --seed 11 --matches 80 --quiet --json c.json", path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    page = report(folder, "c.json");
+    ASSERT_NO_FATAL_FAILURE(writeFiguresPage(
+        folder, "compare base new --seed 11 --matches 80 --quiet", "c.json", page));
   }
-  std::string path() const { return folder.path().string(); }
   TempDir folder;
   std::string page;
 };
 
 TEST_F(ComparisonPageInBrowser, ShowsEveryChangeWithTheSignificantOnesMarked) {
-  std::string dom, error;
-  ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(page), dom, error)) << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom));
   const std::vector<DomElement> entries = withAttribute(dom, "tr", "data-entry");
   ASSERT_EQ(entries.size(), 4u);
   // Ren loses most of its matches' damage: a fall beyond the noise.
@@ -181,14 +173,9 @@ TEST_F(ComparisonPageInBrowser, ShowsEveryChangeWithTheSignificantOnesMarked) {
 }
 
 TEST_F(ComparisonPageInBrowser, ScreenshotShowsTheMarkedChanges) {
-  const std::string png = folder.file("c.png");
-  std::string error;
-  ASSERT_TRUE(headless_chromium::screenshot(headless_chromium::fileUrl(page), png, kWindowWidth,
-                                            kWindowHeight, error))
-      << error;
   PngPixels pixels;
-  ASSERT_TRUE(readPng(png, pixels, error)) << error;
-  EXPECT_GT(pixels.distinctColours(), 16u) << "the screenshot is blank";
+  ASSERT_NO_FATAL_FAILURE(
+      page_fixture::screenshot(page, folder.file("c.png"), kWindowWidth, kWindowHeight, pixels));
   EXPECT_GE(pixels.count(0xfb, 0xd5, 0xd0), kMinColourPixels);  // a fall
   EXPECT_GE(pixels.count(0xd9, 0xf0, 0xd3), kMinColourPixels);  // a rise
 }

@@ -5,24 +5,6 @@
 #include "companion/output/csv_table.h"
 #include "companion/tournament/tournament_summary.h"
 
-namespace {
-
-// The row's wins against the column over the matches of both orders.
-RateInterval rowAgainstColumn(const PairIndex& pairs, uint64_t row, uint64_t column) {
-  uint64_t wins = 0, matches = 0;
-  if (const PairTotals* asFirst = pairs.find(row, column)) {
-    wins += asFirst->firstWins;
-    matches += asFirst->matches;
-  }
-  if (const PairTotals* asSecond = pairs.find(column, row)) {
-    wins += asSecond->secondWins;
-    matches += asSecond->matches;
-  }
-  return wilsonInterval(wins, matches);
-}
-
-}  // namespace
-
 std::string tournamentCsv(const Tournament& t) {
   std::vector<std::string> header = {"rank",
                                      "entry",
@@ -62,7 +44,7 @@ std::string tournamentCsv(const Tournament& t) {
     for (const EntryTotals& column : t.entries) {
       row.push_back(column.entry == e.entry
                         ? std::string()
-                        : csvFraction(rowAgainstColumn(pairs, e.entry, column.entry).rate));
+                        : csvFraction(rateAgainst(pairs, e.entry, column.entry).rate));
     }
     table.addRow(std::move(row));
   }

@@ -10,6 +10,17 @@ struct SideFigures {
   uint64_t firstWins = 0, firstMatches = 0, secondWins = 0, secondMatches = 0;
 };
 
+// A skill's figures per match and per use from its totals, a skill's over
+// the tournament or one holder's, and the matches they are over.
+template <typename Totals, typename Summary>
+void setUseFigures(Summary& f, const Totals& totals, uint64_t matches) {
+  const double uses = static_cast<double>(totals.uses);
+  f.usesPerMatch = matches > 0 ? uses / static_cast<double>(matches) : 0;
+  f.damagePerUse = totals.uses > 0 ? static_cast<double>(totals.damage) / uses : 0;
+  f.curePerUse = totals.uses > 0 ? static_cast<double>(totals.cure) / uses : 0;
+  f.winsWhenUsed = wilsonInterval(totals.winsWhenUsed, totals.matchesUsed);
+}
+
 }  // namespace
 
 std::vector<RankedEntry> rankEntries(const Tournament& tournament) {
@@ -60,6 +71,19 @@ const PairTotals* PairIndex::find(uint64_t first, uint64_t second) const {
   return cells_[row->second * entries_ + column->second];
 }
 
+RateInterval rateAgainst(const PairIndex& pairs, uint64_t row, uint64_t column) {
+  uint64_t wins = 0, matches = 0;
+  if (const PairTotals* asFirst = pairs.find(row, column)) {
+    wins += asFirst->firstWins;
+    matches += asFirst->matches;
+  }
+  if (const PairTotals* asSecond = pairs.find(column, row)) {
+    wins += asSecond->secondWins;
+    matches += asSecond->matches;
+  }
+  return wilsonInterval(wins, matches);
+}
+
 uint64_t totalMatches(const Tournament& tournament) {
   uint64_t total = 0;
   for (const PairTotals& pair : tournament.pairs) total += pair.matches;
@@ -72,11 +96,7 @@ std::vector<SkillSummary> skillSummaries(const Tournament& tournament) {
   for (const SkillTotals& skill : tournament.skills) {
     SkillSummary f;
     f.totals = &skill;
-    const double uses = static_cast<double>(skill.uses);
-    f.usesPerMatch = matches > 0 ? uses / static_cast<double>(matches) : 0;
-    f.damagePerUse = skill.uses > 0 ? static_cast<double>(skill.damage) / uses : 0;
-    f.curePerUse = skill.uses > 0 ? static_cast<double>(skill.cure) / uses : 0;
-    f.winsWhenUsed = wilsonInterval(skill.winsWhenUsed, skill.matchesUsed);
+    setUseFigures(f, skill, matches);
     figures.push_back(f);
   }
   return figures;
@@ -94,12 +114,7 @@ std::vector<EntrySkillSummary> entrySkillSummaries(const Tournament& tournament)
     if (held.skill >= 1 && held.skill <= tournament.skills.size()) {
       f.skill = &tournament.skills[held.skill - 1];
     }
-    const double uses = static_cast<double>(held.uses);
-    const uint64_t matches = f.entry != nullptr ? f.entry->matches : 0;
-    f.usesPerMatch = matches > 0 ? uses / static_cast<double>(matches) : 0;
-    f.damagePerUse = held.uses > 0 ? static_cast<double>(held.damage) / uses : 0;
-    f.curePerUse = held.uses > 0 ? static_cast<double>(held.cure) / uses : 0;
-    f.winsWhenUsed = wilsonInterval(held.winsWhenUsed, held.matchesUsed);
+    setUseFigures(f, held, f.entry != nullptr ? f.entry->matches : 0);
     figures.push_back(f);
   }
   return figures;

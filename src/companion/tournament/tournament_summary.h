@@ -36,6 +36,11 @@ class PairIndex {
   std::vector<const PairTotals*> cells_;         // by places, first * entries_ + second
 };
 
+// The win rate of row against column over the matches of both orders of
+// their pair, row as the first side and as the second: the table's matrix
+// and the CSV's columns "against N" alike.
+RateInterval rateAgainst(const PairIndex& pairs, uint64_t row, uint64_t column);
+
 // Matches played in the whole tournament (all pairs).
 uint64_t totalMatches(const Tournament& tournament);
 

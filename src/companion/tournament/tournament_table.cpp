@@ -1,41 +1,7 @@
 #include "companion/tournament/tournament_table.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-
+#include "companion/output/formatted_text.h"
 #include "companion/tournament/tournament_summary.h"
-
-namespace {
-
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void appendf(std::string& out, const char* format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  const int length = std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  if (length > 0) out.append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
-}
-
-double percent(double rate) { return 100 * rate; }
-
-// The row's wins against the column over the matches of both orders.
-RateInterval rowAgainstColumn(const PairIndex& pairs, uint64_t row, uint64_t column) {
-  uint64_t wins = 0, matches = 0;
-  if (const PairTotals* asFirst = pairs.find(row, column)) {
-    wins += asFirst->firstWins;
-    matches += asFirst->matches;
-  }
-  if (const PairTotals* asSecond = pairs.find(column, row)) {
-    wins += asSecond->secondWins;
-    matches += asSecond->matches;
-  }
-  return wilsonInterval(wins, matches);
-}
-
-}  // namespace
 
 std::string tournamentTable(const Tournament& t) {
   std::string out;
@@ -76,7 +42,7 @@ std::string tournamentTable(const Tournament& t) {
       if (row.entry == column.entry) {
         appendf(out, " %6s", "-");
       } else {
-        appendf(out, " %6.1f", percent(rowAgainstColumn(pairs, row.entry, column.entry).rate));
+        appendf(out, " %6.1f", percent(rateAgainst(pairs, row.entry, column.entry).rate));
       }
     }
     out += "\n";

@@ -1,22 +1,13 @@
 #include "companion/tournament/tournament_writer.h"
 
 #include <nlohmann/json.hpp>
-#include <variant>
 
 #include "companion/output/program_version.h"
+#include "companion/tournament/json_records.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-template <typename Record, size_t N>
-Json recordJson(const Record& record, const JsonField<Record> (&fields)[N]) {
-  Json object = Json::object();
-  for (const JsonField<Record>& field : fields) {
-    std::visit([&](auto member) { object[field.key] = record.*member; }, field.member);
-  }
-  return object;
-}
 
 // A pair's members, then its examples: only the kinds it has, in the order
 // of the kinds.
@@ -34,27 +25,11 @@ Json pairJson(const PairTotals& pair) {
   return object;
 }
 
-// Names are UTF-8 already; a byte that is not would be replaced rather than
-// stop the write.
-std::string compact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 template <typename Record, typename ToJson>
 void appendArray(std::string& out, const std::string& indent, const char* key,
                  const std::vector<Record>& records, const ToJson& toJson, bool last) {
-  out += indent + "  " + compact(key) + ": [";
-  for (size_t i = 0; i < records.size(); ++i) {
-    out += i == 0 ? "\n" : ",\n";
-    out += indent + "    " + compact(toJson(records[i]));
-  }
-  out += records.empty() ? "]" : "\n" + indent + "  ]";
+  out += indent + "  " + compact(key) + ": " + recordLines(records, toJson, indent + "  ");
   out += last ? "\n" : ",\n";
-}
-
-template <typename Record, size_t N>
-auto byTable(const JsonField<Record> (&fields)[N]) {
-  return [&fields](const Record& record) { return recordJson(record, fields); };
 }
 
 }  // namespace

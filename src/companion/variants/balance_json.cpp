@@ -1,28 +1,13 @@
 #include "companion/variants/balance_json.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "companion/output/formatted_text.h"
 #include "companion/tournament/wilson_interval.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr double kPercent = 100;
-
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void appendf(std::string& out, const char* format, ...) {
-  char line[512];
-  va_list args;
-  va_start(args, format);
-  const int length = std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  if (length > 0) out.append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
-}
 
 const char* stopText(BalanceStop stop) {
   switch (stop) {
@@ -64,8 +49,8 @@ void appendRates(std::string& out, const char* title, const Tournament& before,
     const RateInterval b = rateOf(before.entries[i]);
     const RateInterval a = rateOf(after.entries[i]);
     appendf(out, "%5llu  %5.1f %%  %5.1f - %5.1f %%  %5.1f %%  %5.1f - %5.1f %%  %s\n",
-            (unsigned long long)before.entries[i].entry, kPercent * b.rate, kPercent * b.low,
-            kPercent * b.high, kPercent * a.rate, kPercent * a.low, kPercent * a.high,
+            (unsigned long long)before.entries[i].entry, percent(b.rate), percent(b.low),
+            percent(b.high), percent(a.rate), percent(a.low), percent(a.high),
             before.entries[i].name.c_str());
   }
   const BalanceObjective ob = objectiveOf(entryRates(before));

@@ -1,23 +1,17 @@
 #include "companion/variants/order_output.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "companion/tournament/tournament_writer.h"
+#include "companion/output/formatted_text.h"
+#include "companion/tournament/json_object_writer.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string compact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 std::string rateText(const RateInterval& rate) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f%% [%.1f, %.1f]", 100 * rate.rate, 100 * rate.low,
-                100 * rate.high);
-  return text;
+  return formatted("%.1f%% [%.1f, %.1f]", percent(rate.rate), percent(rate.low),
+                   percent(rate.high));
 }
 
 }  // namespace
@@ -32,9 +26,9 @@ std::string orderTable(const OrderResult& r, const std::string& line, uint64_t b
                             std::to_string(r.ordersTried) +
                             " orders tried; a local best against this roster\n";
   out += "current " + r.current + "  win rate " + rateText(r.currentRate) + "\n";
-  char change[128];
-  std::snprintf(change, sizeof change, "change %+.1f%% [%+.1f, %+.1f]%s",
-                100 * r.difference.difference, 100 * r.difference.low, 100 * r.difference.high,
+  const std::string change =
+      formatted("change %+.1f%% [%+.1f, %+.1f]%s", percent(r.difference.difference),
+                percent(r.difference.low), percent(r.difference.high),
                 r.difference.significant ? " (the interval excludes 0)" : "");
   out += "best    " + r.best + "  win rate " + rateText(r.bestRate) + "  " + change + "\n";
   out += "matches spent: " + std::to_string(r.matchesSpent) + " (" +
@@ -59,8 +53,11 @@ std::string orderJson(const OrderResult& r, const std::string& line, uint64_t bu
   head["difference"] = r.difference.difference;
   head["difference_low"] = r.difference.low;
   head["difference_high"] = r.difference.high;
-  std::string out = "{\n  \"order\": " + compact(head) + ",\n";
-  out += "  \"current\": " + tournamentJsonObject(r.final.base, "  ") + ",\n";
-  out += "  \"best\": " + tournamentJsonObject(r.final.variants[0].tournament, "  ") + "\n}\n";
-  return out;
+  std::string out;
+  JsonObjectWriter top(out, "");
+  top.value("order", head);
+  top.tournament("current", r.final.base);
+  top.tournament("best", r.final.variants[0].tournament);
+  top.end();
+  return out + "\n";
 }

@@ -1,51 +1,16 @@
 #include "companion/variants/sweep_output.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "companion/tournament/tournament_writer.h"
+#include "companion/output/formatted_text.h"
+#include "companion/tournament/json_object_writer.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string compact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-template <typename Record, size_t N>
-Json recordJson(const Record& record, const JsonField<Record> (&fields)[N]) {
-  Json object = Json::object();
-  for (const JsonField<Record>& field : fields) {
-    std::visit([&](auto member) { object[field.key] = record.*member; }, field.member);
-  }
-  return object;
-}
-
-template <typename Record, size_t N>
-std::string recordsJson(const std::vector<Record>& records, const JsonField<Record> (&fields)[N],
-                        const std::string& indent) {
-  std::string out = "[";
-  for (size_t i = 0; i < records.size(); ++i) {
-    out += (i == 0 ? "\n" : ",\n") + indent + "  " + compact(recordJson(records[i], fields));
-  }
-  return out + (records.empty() ? "]" : "\n" + indent + "]");
-}
-
 Json optionalNumber(const std::optional<int64_t>& number) {
   return number ? Json(*number) : Json(nullptr);
-}
-
-std::string percent(double rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", 100 * rate);
-  return text;
-}
-
-std::string signedPercent(double rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.1f", 100 * rate);
-  return text;
 }
 
 // A text field of the CSV: quoted, its quotes doubled.
@@ -84,15 +49,11 @@ std::string sweepTable(const Sweep& sweep) {
     }
     out += "\n";
     for (const SweepEntryFigures& row : sweepEntryFigures(sweep, point)) {
-      char line[512];
-      std::snprintf(
-          line, sizeof line, "  %3zu %-24s %s %5s%% [%5s, %5s]  change %6s%% [%6s, %6s]%s\n",
-          row.entry, row.name.c_str(), row.holds ? "holds" : "     ",
-          percent(row.rate.rate).c_str(), percent(row.rate.low).c_str(),
-          percent(row.rate.high).c_str(), signedPercent(row.difference.difference).c_str(),
-          signedPercent(row.difference.low).c_str(), signedPercent(row.difference.high).c_str(),
-          row.difference.significant ? " *" : "");
-      out += line;
+      appendf(out, "  %3zu %-24s %s %5.1f%% [%5.1f, %5.1f]  change %+6.1f%% [%+6.1f, %+6.1f]%s\n",
+              row.entry, row.name.c_str(), row.holds ? "holds" : "     ", percent(row.rate.rate),
+              percent(row.rate.low), percent(row.rate.high), percent(row.difference.difference),
+              percent(row.difference.low), percent(row.difference.high),
+              row.difference.significant ? " *" : "");
     }
   }
   return out;
@@ -105,25 +66,19 @@ std::string sweepJson(const Sweep& sweep) {
   head["own_value"] = optionalNumber(sweep.ownValue);
   head["entries"] = sweep.entries;
   head["holders"] = sweep.holders;
-  std::string out = "{\n  " + compact(kSweepKey) + ": " + compact(head) + ",\n";
-  out += "  " + compact(kSweepBaseKey) + ": " + tournamentJsonObject(sweep.base, "  ") + ",\n";
-  out += "  " + compact(kSweepValuesKey) + ": [";
-  for (size_t v = 0; v < sweep.points.size(); ++v) {
-    const SweepPoint& point = sweep.points[v];
-    const std::string in = "      ";
-    out += (v == 0 ? "\n" : ",\n") + std::string("    {\n");
-    out += in + "\"value\": " + compact(point.value) + ",\n";
-    out += in + "\"read\": " + compact(optionalNumber(point.read)) + ",\n";
-    out += in + compact(kSweepTournamentKey) + ": " +
-           tournamentJsonObject(point.figures.tournament, in) + ",\n";
-    out += in + "\"paired_entries\": " +
-           recordsJson(point.figures.pairedEntries, kPairedEntryJsonFields, in) + ",\n";
-    out += in + "\"paired_pairs\": " +
-           recordsJson(point.figures.pairedPairs, kPairedPairJsonFields, in) + "\n";
-    out += "    }";
-  }
-  out += sweep.points.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return out;
+  std::string out;
+  JsonObjectWriter top(out, "");
+  top.value(kSweepKey, head);
+  top.tournament(kSweepBaseKey, sweep.base);
+  top.objects(kSweepValuesKey, sweep.points, [](JsonObjectWriter& value, const SweepPoint& point) {
+    value.value("value", point.value);
+    value.value("read", optionalNumber(point.read));
+    value.tournament(kSweepTournamentKey, point.figures.tournament);
+    value.records("paired_entries", point.figures.pairedEntries, byTable(kPairedEntryJsonFields));
+    value.records("paired_pairs", point.figures.pairedPairs, byTable(kPairedPairJsonFields));
+  });
+  top.end();
+  return out + "\n";
 }
 
 std::string sweepCsv(const Sweep& sweep) {
@@ -132,10 +87,9 @@ std::string sweepCsv(const Sweep& sweep) {
       "change,change_low,change_high\n";
   for (const SweepPoint& point : sweep.points) {
     for (const SweepEntryFigures& row : sweepEntryFigures(sweep, point)) {
-      char figures[256];
-      std::snprintf(figures, sizeof figures, "%.6f,%.6f,%.6f,%.6f,%.6f,%.6f", row.rate.rate,
-                    row.rate.low, row.rate.high, row.difference.difference, row.difference.low,
-                    row.difference.high);
+      const std::string figures =
+          formatted("%.6f,%.6f,%.6f,%.6f,%.6f,%.6f", row.rate.rate, row.rate.low, row.rate.high,
+                    row.difference.difference, row.difference.low, row.difference.high);
       out += csvText(sweep.shortname) + "," + sweep.field + "," + csvText(point.value) + "," +
              numberOrBlank(point.read) + "," + numberOrBlank(sweep.ownValue) + "," +
              std::to_string(row.entry) + "," + csvText(row.name) + "," + (row.holds ? "1" : "0") +

@@ -1,85 +1,14 @@
 #include "companion/variants/variants_json.h"
 
 #include <nlohmann/json.hpp>
-#include <variant>
 
-#include "companion/tournament/tournament_writer.h"
+#include "companion/tournament/json_object_writer.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string compact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-template <typename Record, size_t N>
-Json recordJson(const Record& record, const JsonField<Record> (&fields)[N]) {
-  Json object = Json::object();
-  for (const JsonField<Record>& field : fields) {
-    std::visit([&](auto member) { object[field.key] = record.*member; }, field.member);
-  }
-  return object;
-}
-
-// Writes one object's members, each on its own line at indent.
-class ObjectWriter {
- public:
-  ObjectWriter(std::string& out, std::string indent) : out_(out), indent_(std::move(indent)) {
-    out_ += "{\n";
-  }
-
-  void value(const char* key, const Json& value) { start(key) += compact(value); }
-
-  void tournament(const char* key, const Tournament& t) {
-    start(key) += tournamentJsonObject(t, indent_ + "  ");
-  }
-
-  // An array of records, one a line.
-  template <typename Record, typename ToJson>
-  void records(const char* key, const std::vector<Record>& records, const ToJson& toJson) {
-    std::string& out = start(key);
-    out += "[";
-    for (size_t i = 0; i < records.size(); ++i) {
-      out += (i == 0 ? "\n" : ",\n") + indent_ + "    " + compact(toJson(records[i]));
-    }
-    out += records.empty() ? "]" : "\n" + indent_ + "  ]";
-  }
-
-  // An array of objects, each written by write(writer, record).
-  template <typename Record, typename Write>
-  void objects(const char* key, const std::vector<Record>& records, const Write& write) {
-    std::string& out = start(key);
-    out += "[";
-    for (size_t i = 0; i < records.size(); ++i) {
-      out += (i == 0 ? "\n" : ",\n") + indent_ + "    ";
-      ObjectWriter inner(out, indent_ + "    ");
-      write(inner, records[i]);
-      inner.end();
-    }
-    out += records.empty() ? "]" : "\n" + indent_ + "  ]";
-  }
-
-  void end() { out_ += (first_ ? "" : "\n") + indent_ + "}"; }
-
- private:
-  std::string& start(const char* key) {
-    out_ += (first_ ? "" : ",\n") + indent_ + "  " + compact(key) + ": ";
-    first_ = false;
-    return out_;
-  }
-
-  std::string& out_;
-  std::string indent_;
-  bool first_ = true;
-};
-
-template <typename Record, size_t N>
-auto byTable(const JsonField<Record> (&fields)[N]) {
-  return [&fields](const Record& record) { return recordJson(record, fields); };
-}
-
-void writePaired(ObjectWriter& object, const VariantFigures& figures) {
+void writePaired(JsonObjectWriter& object, const VariantFigures& figures) {
   object.records(kPairedEntriesKey, figures.pairedEntries, byTable(kPairedEntryJsonFields));
   object.records(kPairedPairsKey, figures.pairedPairs, byTable(kPairedPairJsonFields));
 }
@@ -92,19 +21,19 @@ Json namedEntryJson(const NamedEntry& entry) {
 
 std::string ablationJson(const AblationRun& run) {
   std::string out;
-  ObjectWriter top(out, "");
+  JsonObjectWriter top(out, "");
   top.value(kKindKey, kAblateKind);
   top.value(kSeedKey, run.seed);
   top.value(kMatchesKey, run.matches);
   top.value(kCatalogueDigestKey, run.catalogueSha256);
   top.value(kRosterDigestKey, run.rosterSha256);
-  top.objects(kAblationsKey, run.ablations, [](ObjectWriter& object, const Ablation& ablation) {
+  top.objects(kAblationsKey, run.ablations, [](JsonObjectWriter& object, const Ablation& ablation) {
     object.value(kEntryKey, ablation.entry);
     object.value(kNameKey, ablation.name);
     object.value(kNoSkillTokensKey, ablation.tokensNamingNoSkill);
     object.tournament(kBaseKey, ablation.base);
     object.objects(kAblatedSkillsKey, ablation.skills,
-                   [](ObjectWriter& skill, const SkillAblation& ablated) {
+                   [](JsonObjectWriter& skill, const SkillAblation& ablated) {
                      skill.value(kSkillKey, ablated.skill);
                      skill.value(kShortnameKey, ablated.shortname);
                      skill.value(kNameKey, ablated.name);
@@ -118,7 +47,7 @@ std::string ablationJson(const AblationRun& run) {
 
 std::string comparisonJson(const ComparisonRun& run) {
   std::string out;
-  ObjectWriter top(out, "");
+  JsonObjectWriter top(out, "");
   top.value(kKindKey, kCompareKind);
   top.value(kSeedKey, run.seed);
   top.value(kMatchesKey, run.matches);

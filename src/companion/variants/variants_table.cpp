@@ -1,25 +1,9 @@
 #include "companion/variants/variants_table.h"
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-
+#include "companion/output/formatted_text.h"
 #include "companion/tournament/tournament_summary.h"
 
 namespace {
-
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void appendf(std::string& out, const char* format, ...) {
-  char line[512];
-  va_list args;
-  va_start(args, format);
-  const int length = std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  if (length > 0) out.append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
-}
-
-double percent(double rate) { return 100 * rate; }
 
 // A change in points of percentage with its interval, and the mark of one
 // whose interval excludes 0.
@@ -32,19 +16,13 @@ constexpr const char* kPairedNote =
     "95 % paired interval: both versions play the same matches (pairs, sides and seeds), and "
     "the interval is that of the mean of the per-match differences; * where it excludes 0\n";
 
-uint64_t playedOf(const Tournament& t) {
-  uint64_t played = 0;
-  for (const PairTotals& pair : t.pairs) played += pair.matches;
-  return played;
-}
-
 }  // namespace
 
 std::string ablationTable(const AblationRun& run) {
   std::string out;
   uint64_t played = 0;
   for (const Ablation& ablation : run.ablations) {
-    played += playedOf(ablation.base) * (1 + ablation.skills.size());
+    played += totalMatches(ablation.base) * (1 + ablation.skills.size());
   }
   appendf(out, "seed %llu, %llu matches per pair, %llu played\n", (unsigned long long)run.seed,
           (unsigned long long)run.matches, (unsigned long long)played);
@@ -78,7 +56,7 @@ std::string ablationTable(const AblationRun& run) {
 
 std::string comparisonTable(const ComparisonRun& run) {
   std::string out;
-  const uint64_t played = playedOf(run.base);
+  const uint64_t played = totalMatches(run.base);
   appendf(out, "seed %llu, %llu matches per pair, %llu played on each version\n",
           (unsigned long long)run.seed, (unsigned long long)run.matches,
           (unsigned long long)played);
