@@ -9,18 +9,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* stopText(BalanceStop stop) {
-  switch (stop) {
-    case BalanceStop::Band:
-      return "band";
-    case BalanceStop::Budget:
-      return "budget";
-    case BalanceStop::NoMove:
-      return "no_move";
-  }
-  return "no_move";
-}
-
 RateInterval rateOf(const EntryTotals& entry) { return wilsonInterval(entry.wins, entry.matches); }
 
 Json entriesJson(const Tournament& t) {
@@ -61,6 +49,13 @@ void appendRates(std::string& out, const char* title, const Tournament& before,
 
 }  // namespace
 
+const char* balanceStopWord(BalanceStop stop) {
+  for (const BalanceStopWord& known : kBalanceStopWords) {
+    if (known.stop == stop) return known.word;
+  }
+  return "";
+}
+
 std::string balanceTable(const BalanceRun& run) {
   std::string out;
   appendf(out,
@@ -68,7 +63,7 @@ std::string balanceTable(const BalanceRun& run) {
           "spent of %llu; stopped: %s\n\n",
           (unsigned long long)run.plan.seed, (unsigned long long)run.plan.matches, run.plan.band,
           run.search.steps.size(), (unsigned long long)run.search.matchesSpent,
-          (unsigned long long)run.plan.budget, stopText(run.search.stop));
+          (unsigned long long)run.plan.budget, balanceStopWord(run.search.stop));
   out += "field                 catalogue   chosen   range\n";
   for (size_t i = 0; i < run.varies.size(); ++i) {
     const BalanceVary& v = run.varies[i];
@@ -92,7 +87,7 @@ std::string balanceJson(const BalanceRun& run) {
   root["budget"] = run.plan.budget;
   root["matches_per_round"] = run.matchesPerRound;
   root["matches_spent"] = run.search.matchesSpent;
-  root["stop"] = stopText(run.search.stop);
+  root["stop"] = balanceStopWord(run.search.stop);
   Json fields = Json::array();
   for (size_t i = 0; i < run.varies.size(); ++i) {
     const BalanceVary& v = run.varies[i];

@@ -294,13 +294,6 @@ void checkSteps(const JsonFields& top, const BalanceFigures& figures) {
 
 }  // namespace
 
-const char* balanceStopWord(BalanceStop stop) {
-  for (const BalanceStopWord& known : kBalanceStopWords) {
-    if (known.stop == stop) return known.word;
-  }
-  return "";
-}
-
 BalanceFigures readBalanceFigures(const JsonFields& top) {
   BalanceFigures figures;
   const uint64_t seed = top.count(kSeedKey);

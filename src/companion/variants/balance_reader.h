@@ -7,6 +7,7 @@
 
 #include "companion/tournament/json_fields.h"
 #include "companion/tournament/wilson_interval.h"
+#include "companion/variants/balance_json.h"
 #include "companion/variants/balance_search.h"
 
 // The figures of a balance run as `battle-lab report` draws them, read back
@@ -14,14 +15,6 @@
 // "balance"): what was varied and chosen, every candidate the search
 // played, and each entry's win rate before and after on the search's seeds
 // and on the confirming ones.
-
-// The words of the file's "stop", one per way the search ends.
-struct BalanceStopWord {
-  BalanceStop stop;
-  const char* word;
-};
-inline constexpr BalanceStopWord kBalanceStopWords[] = {
-    {BalanceStop::Band, "band"}, {BalanceStop::Budget, "budget"}, {BalanceStop::NoMove, "no_move"}};
 
 // The most candidates a file may list: far more than a search spends on
 // the few fields it varies, and few enough that the page of them stays a
@@ -67,9 +60,6 @@ struct BalanceFigures {
   BalanceRound beforeConfirmed;
   BalanceRound afterConfirmed;
 };
-
-// The word of a stop in the file.
-const char* balanceStopWord(BalanceStop stop);
 
 // Reads the balance figures of a file's top level (its "kind" already
 // read) and checks them against each other: every count within bounds,
