@@ -9,6 +9,7 @@
 #include "companion/pages/ablation_page.h"
 #include "companion/pages/comparison_page.h"
 #include "companion/output/standard_output.h"
+#include "companion/pages/sweep_page.h"
 #include "companion/pages/tournament_page.h"
 #include "companion/variants/variants_reader.h"
 
@@ -38,6 +39,7 @@ void runReport(const ReportOptions& options) {
                      [&](const Tournament& t) { return renderTournamentPage(t, source); },
                      [&](const AblationRun& run) { return renderAblationPage(run, source); },
                      [&](const ComparisonRun& run) { return renderComparisonPage(run, source); },
+                     [&](const Sweep& sweep) { return renderSweepPage(sweep, source); },
                  },
                  figures);
   writeFileAtomically(options.html, page);

@@ -10,6 +10,8 @@
 #include "companion/tournament/json_document.h"
 #include "companion/tournament/json_file.h"
 #include "companion/tournament/tournament_reader.h"
+#include "companion/variants/sweep_output.h"
+#include "companion/variants/sweep_reader.h"
 #include "companion/variants/variants_json.h"
 
 using nlohmann::json;
@@ -276,9 +278,20 @@ JsonFileLimits figuresFileLimits() {
 
 }  // namespace
 
+VariantFigures variantFiguresAt(const JsonFields& object, const char* key, const Tournament& base,
+                                PairCoverage coverage) {
+  VariantFigures figures;
+  figures.tournament = tournamentAt(object, key, coverage, base.seed, base.matches);
+  figures.pairedEntries = readRecords(object, kPairedEntriesKey, kPairedEntryJsonFields);
+  figures.pairedPairs = readRecords(object, kPairedPairsKey, kPairedPairJsonFields);
+  checkPaired(object, base, figures.tournament, figures.pairedEntries, figures.pairedPairs);
+  return figures;
+}
+
 FiguresFile parseFiguresFile(std::string_view text, const std::string& displayName) {
   const json document = parseJsonFileText(text, displayName, figuresFileLimits());
   const JsonFields top(document, "", displayName);
+  if (top.has(kSweepKey)) return readSweep(top);
   if (!top.has(kKindKey)) return tournamentFromJson(top, PairCoverage::Every);
   const std::string kind = top.text(kKindKey);
   if (kind == kAblateKind) return readAblation(top);

@@ -7,16 +7,19 @@
 
 #include "companion/tournament/json_fields.h"
 #include "companion/tournament/tournament.h"
+#include "companion/tournament/tournament_consistency.h"
 #include "companion/variants/ablation.h"
 #include "companion/variants/comparison.h"
+#include "companion/variants/sweep.h"
 
 // The largest file of figures the reader takes: a tournament's, an
-// ablation's or a comparison's.
+// ablation's, a comparison's or a sweep's.
 inline constexpr uint64_t kMaxFiguresBytes = uint64_t{64} << 20;
 
 // What `battle-lab report` draws: the JSON of a tournament (or a merge), of
-// ablate or of compare, told apart by its "kind".
-using FiguresFile = std::variant<Tournament, AblationRun, ComparisonRun>;
+// ablate or of compare, told apart by its "kind", or of sweep, by its
+// "sweep" member.
+using FiguresFile = std::variant<Tournament, AblationRun, ComparisonRun, Sweep>;
 
 // Reads and checks a file of figures: nesting and size within bounds, every
 // member present with its type, each tournament inside checked as a
@@ -30,3 +33,10 @@ FiguresFile readFiguresFile(const std::string& path);
 
 // The same on text in memory; displayName names it in messages.
 FiguresFile parseFiguresFile(std::string_view text, const std::string& displayName);
+
+// A variant's figures inside a file of figures, for the readers of other
+// such files: its tournament at member key of object (of the base's seed
+// and matches, not a shard) and its paired counts beside it
+// ("paired_entries", "paired_pairs"), checked against the base as above.
+VariantFigures variantFiguresAt(const JsonFields& object, const char* key, const Tournament& base,
+                                PairCoverage coverage);
