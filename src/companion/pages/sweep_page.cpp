@@ -21,9 +21,9 @@ constexpr int kChartLeft = 84;  // the rate labels and the axis's title
 constexpr int kChartRight = 48;  // the entries' numbers by their lines
 constexpr int kChartTop = 34;    // the label of the catalogue's own value
 constexpr int kChartBottom = 56;
-// The least room between two numbers by the lines' ends: the height of the
-// chart's text where it is drawn largest (on a phone).
-constexpr double kLabelGap = 22;
+// The least room between two numbers by the lines' ends: the height of a
+// line of the chart's text where it is drawn largest (22 on a phone).
+constexpr double kLabelGap = 28;
 
 // How each entry's line is told apart: a colour of a palette that stays
 // apart for readers who do not tell red from green, and a mark at each
@@ -44,14 +44,15 @@ Mark lineMark(size_t index) { return kMarks[index % kMarkCount]; }
 
 const char* kStyle = R"(
 h1,h2,p,dd,li{overflow-wrap:anywhere}
-#sweep-chart{display:block;width:100%;max-width:760px;height:auto;font-size:12px;fill:#333}
+#sweep-chart{display:block;width:100%;max-width:760px;height:auto;fill:#333}
+#sweep-chart text{font-size:12px}
 ul.chart-key{list-style:none;padding:0;margin:.4em 0;display:flex;flex-wrap:wrap;gap:.3em 1.4em}
 ul.chart-key svg{vertical-align:middle;margin-right:.3em}
 .scroll{overflow-x:auto;max-width:100%}
 td,th{white-space:nowrap} thead th{white-space:normal}
 tr.own td{background:#f4f4f4}
 tr.value-start td{border-top:2px solid #888}
-@media (max-width:600px){body{margin:.6em} #sweep-chart{font-size:22px}
+@media (max-width:600px){body{margin:.6em} #sweep-chart text{font-size:22px}
  #sweep-chart .unlabelled-narrow{display:none}
  dl.facts dt{float:none;width:auto} dl.facts dd{margin:0 0 .4em}}
 )";
@@ -89,9 +90,10 @@ void writeMark(std::ostringstream& out, Mark mark, double x, double y, double si
           << "\" width=\"" << number(2 * size) << "\" height=\"" << number(2 * size) << "\"";
       break;
     case Mark::Triangle:
+      // Its box centred on the point, as every mark's is.
       out << "<polygon " << attributes << " points=\"" << number(x) << "," << number(y - size * 1.2)
-          << " " << number(x + size * 1.2) << "," << number(y + size) << " "
-          << number(x - size * 1.2) << "," << number(y + size) << "\"";
+          << " " << number(x + size * 1.2) << "," << number(y + size * 1.2) << " "
+          << number(x - size * 1.2) << "," << number(y + size * 1.2) << "\"";
       break;
     case Mark::Diamond:
       out << "<polygon " << attributes << " points=\"" << number(x) << "," << number(y - size * 1.3)
