@@ -86,13 +86,22 @@ TEST(SweepReader, RefusesASweepWhoseFiguresContradictEachOther) {
       {"an own value beyond the field's 32 bits",
        [](json& d) { d["sweep"]["own_value"] = int64_t{1} << 40; },
        "f.json: sweep.own_value: is beyond 32 bits"},
-      {"entries out of order", [](json& d) { d["sweep"]["entries"] = {2, 1, 3}; },
+      {"entries out of order",
+       [](json& d) {
+         d["sweep"]["entries"] = {2, 1, 3};
+       },
        "f.json: sweep.entries[1]: does not follow the entry before it in ascending order"},
-      {"entries the base does not play", [](json& d) { d["sweep"]["entries"] = {1, 2}; },
+      {"entries the base does not play",
+       [](json& d) {
+         d["sweep"]["entries"] = {1, 2};
+       },
        "f.json: sweep.entries: are not the entries the base plays"},
       {"a skill the catalogue does not have", [](json& d) { d["sweep"]["shortname"] = "土"; },
        "f.json: sweep.shortname: is no skill of the base's catalogue"},
-      {"a holder that does not hold the skill", [](json& d) { d["sweep"]["holders"] = {1, 2, 3}; },
+      {"a holder that does not hold the skill",
+       [](json& d) {
+         d["sweep"]["holders"] = {1, 2, 3};
+       },
        "f.json: sweep.holders[1]: does not hold the skill in the base"},
       {"a value that reads as no number where the own value is one",
        [](json& d) { d["values"][2]["read"] = nullptr; },
@@ -143,8 +152,7 @@ TEST(SweepReader, ReportRefusesTheFileInOneLineAndWritesNoPage) {
   const companion_support::ProgramRun run =
       companion_support::runLab("report s.json --html s.html", folder.path().string());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "s.json: values[1].paired_entries: holds 2 entries, but the base has 3\n");
+  EXPECT_EQ(run.err, "s.json: values[1].paired_entries: holds 2 entries, but the base has 3\n");
   EXPECT_FALSE(std::filesystem::exists(folder.file("s.html")));
 }
 

@@ -51,12 +51,12 @@ void addReportCommand(CLI::App& app) {
   auto options = std::make_shared<ReportOptions>();
   CLI::App* report = app.add_subcommand(
       "report",
-      "Turn the JSON of a tournament, an ablation or a comparison into one self-contained HTML "
-      "page");
+      "Turn the JSON of a tournament, an ablation, a comparison or a sweep into one "
+      "self-contained HTML page");
   report
       ->add_option("TOURNAMENT", options->json,
-                   "the JSON of a tournament or a merge, of ablate or of compare (-: standard "
-                   "input)")
+                   "the JSON of a tournament or a merge, of ablate, compare or sweep (-: "
+                   "standard input)")
       ->required()
       ->check(fileName())
       ->type_name("TOURNAMENT.json");

@@ -17,7 +17,7 @@ std::string text(std::string_view raw) { return escapeHtml(raw); }
 // screen's width, its text drawn larger to stay legible.
 constexpr int kChartWidth = 760;
 constexpr int kChartHeight = 380;
-constexpr int kChartLeft = 84;  // the rate labels and the axis's title
+constexpr int kChartLeft = 84;   // the rate labels and the axis's title
 constexpr int kChartRight = 48;  // the entries' numbers by their lines
 constexpr int kChartTop = 34;    // the label of the catalogue's own value
 constexpr int kChartBottom = 56;
@@ -59,9 +59,9 @@ tr.value-start td{border-top:2px solid #888}
 
 // One drawn point: where on the swept axis, and the entry's figures there.
 struct DrawnPoint {
-  double at = 0;       // the value read, or the value's place where none is a number
-  bool own = false;    // the catalogue's own value
-  size_t value = 0;    // the point's index among the sweep's values, when not own
+  double at = 0;     // the value read, or the value's place where none is a number
+  bool own = false;  // the catalogue's own value
+  size_t value = 0;  // the point's index among the sweep's values, when not own
   RateInterval rate;
 };
 
@@ -133,8 +133,8 @@ SweepFigures figuresOf(const Sweep& sweep) {
     std::vector<DrawnPoint>& line = f.lines[e];
     for (size_t v = 0; v < sweep.points.size(); ++v) {
       if (e >= f.byValue[v].size()) continue;
-      const double at = f.numeric ? static_cast<double>(*sweep.points[v].read)
-                                  : static_cast<double>(v);
+      const double at =
+          f.numeric ? static_cast<double>(*sweep.points[v].read) : static_cast<double>(v);
       line.push_back({at, false, v, f.byValue[v][e].rate});
     }
     if (f.numeric) line.push_back({static_cast<double>(*sweep.ownValue), true, 0, f.own[e]});
@@ -153,9 +153,10 @@ std::string ownText(const Sweep& sweep) {
 std::vector<double> labelPlaces(std::vector<double> ends, double top, double bottom) {
   std::vector<size_t> order(ends.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ends[a] < ends[b]; });
-  const double gap = ends.size() < 2 ? kLabelGap
-                                     : std::min(kLabelGap, (bottom - top) / (ends.size() - 1));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return ends[a] < ends[b]; });
+  const double gap =
+      ends.size() < 2 ? kLabelGap : std::min(kLabelGap, (bottom - top) / (ends.size() - 1));
   std::vector<double> places(ends.size());
   double last = top - gap;
   for (const size_t i : order) {
@@ -205,8 +206,8 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
         << number(at) << "\" x2=\"" << plotRight << "\" y2=\"" << number(at)
         << "\" stroke=\"#e4e4e4\"/>\n<text class=\"y-tick"
         << (labelledWhenNarrow(tick, y.ticks.step, rateIntervals) ? "" : " unlabelled-narrow")
-        << "\" x=\"" << kChartLeft - 6 << "\" y=\"" << number(at + 4)
-        << "\" text-anchor=\"end\">" << tick << " %</text>\n";
+        << "\" x=\"" << kChartLeft - 6 << "\" y=\"" << number(at + 4) << "\" text-anchor=\"end\">"
+        << tick << " %</text>\n";
   }
   out << "<text class=\"y-label\" x=\"16\" y=\"" << number((kChartTop + plotBottom) / 2)
       << "\" text-anchor=\"middle\" transform=\"rotate(-90 16 "
@@ -214,8 +215,8 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
   // The swept axis: the values' own labels where none is a number.
   const int64_t valueIntervals = (x.ticks.high - x.ticks.low) / x.ticks.step;
   out << "<line x1=\"" << kChartLeft << "\" y1=\"" << plotBottom << "\" x2=\"" << plotRight
-      << "\" y2=\"" << plotBottom << "\" stroke=\"#333\"/>\n<line x1=\"" << kChartLeft
-      << "\" y1=\"" << kChartTop << "\" x2=\"" << kChartLeft << "\" y2=\"" << plotBottom
+      << "\" y2=\"" << plotBottom << "\" stroke=\"#333\"/>\n<line x1=\"" << kChartLeft << "\" y1=\""
+      << kChartTop << "\" x2=\"" << kChartLeft << "\" y2=\"" << plotBottom
       << "\" stroke=\"#333\"/>\n";
   for (int64_t tick = x.ticks.low; tick <= x.ticks.high; tick += x.ticks.step) {
     const bool named = f.numeric || (tick >= 0 && static_cast<size_t>(tick) < sweep.points.size());
@@ -247,7 +248,8 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
     if (line.empty()) continue;
     out << "<polygon class=\"band\" data-entry=\"" << sweep.entries[e] << "\" fill=\""
         << lineColour(e) << "\" fill-opacity=\"0.13\" stroke=\"none\" points=\"";
-    for (const DrawnPoint& p : line) out << number(x.of(p.at)) << "," << number(yOf(p.rate.high)) << " ";
+    for (const DrawnPoint& p : line)
+      out << number(x.of(p.at)) << "," << number(yOf(p.rate.high)) << " ";
     for (auto p = line.rbegin(); p != line.rend(); ++p) {
       out << number(x.of(p->at)) << "," << number(yOf(p->rate.low)) << " ";
     }
@@ -256,8 +258,8 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
   std::vector<double> ends;
   for (size_t e = 0; e < f.lines.size(); ++e) {
     const std::vector<DrawnPoint>& line = f.lines[e];
-    const bool holds = std::binary_search(sweep.holders.begin(), sweep.holders.end(),
-                                          sweep.entries[e]);
+    const bool holds =
+        std::binary_search(sweep.holders.begin(), sweep.holders.end(), sweep.entries[e]);
     ends.push_back(line.empty() ? plotBottom : yOf(line.back().rate.rate));
     if (line.empty()) continue;
     out << "<g class=\"entry-line" << (holds ? " holds" : "") << "\" data-entry=\""
@@ -265,23 +267,24 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
         << "\" stroke-width=\"" << (holds ? "3" : "1.8") << "\""
         << (holds ? std::string() : std::string(" stroke-dasharray=\"") + kOthersDash + "\"")
         << " points=\"";
-    for (const DrawnPoint& p : line) out << number(x.of(p.at)) << "," << number(yOf(p.rate.rate)) << " ";
+    for (const DrawnPoint& p : line)
+      out << number(x.of(p.at)) << "," << number(yOf(p.rate.rate)) << " ";
     out << "\"/>\n";
     for (const DrawnPoint& p : line) {
       const std::string value = p.own ? ownText(sweep) : sweep.points[p.value].value;
       std::ostringstream attributes;
       attributes << "class=\"point" << (p.own ? " own" : "") << "\" data-entry=\""
-                 << sweep.entries[e] << "\" data-value=\"" << text(value) << "\" data-at=\""
-                 << p.at << "\" data-rate=\"" << fixedText(p.rate.rate, 6) << "\" data-low=\""
+                 << sweep.entries[e] << "\" data-value=\"" << text(value) << "\" data-at=\"" << p.at
+                 << "\" data-rate=\"" << fixedText(p.rate.rate, 6) << "\" data-low=\""
                  << fixedText(p.rate.low, 6) << "\" data-high=\"" << fixedText(p.rate.high, 6)
                  << "\" fill=\"" << (p.own ? "#fff" : lineColour(e)) << "\" stroke=\""
                  << lineColour(e) << "\" stroke-width=\"1.5\"";
       writeMark(out, lineMark(e), x.of(p.at), yOf(p.rate.rate), kMarkSize, attributes.str());
-      out << "><title>" << sweep.entries[e] << " " << text(f.names[e]) << ", "
-          << text(sweep.field) << " " << text(value) << (p.own ? " (the catalogue's own)" : "")
-          << ": " << percentText(p.rate.rate) << " [" << fixedText(100 * p.rate.low, 1) << ", "
+      out << "><title>" << sweep.entries[e] << " " << text(f.names[e]) << ", " << text(sweep.field)
+          << " " << text(value) << (p.own ? " (the catalogue's own)" : "") << ": "
+          << percentText(p.rate.rate) << " [" << fixedText(100 * p.rate.low, 1) << ", "
           << fixedText(100 * p.rate.high, 1) << "]</title></"
-          << (lineMark(e) == Mark::Circle ? "circle"
+          << (lineMark(e) == Mark::Circle   ? "circle"
               : lineMark(e) == Mark::Square ? "rect"
                                             : "polygon")
           << ">\n";
@@ -344,7 +347,8 @@ void writeRateCells(std::ostringstream& out, const RateInterval& rate) {
 
 void writeTable(std::ostringstream& out, const Sweep& sweep, const SweepFigures& f) {
   out << "<div class=\"scroll\">\n<table id=\"sweep-figures\">\n<thead><tr><th class=\"text\">"
-      << text(sweep.field) << "</th><th>entry</th><th class=\"text\">name</th><th>win rate [95 "
+      << text(sweep.field)
+      << "</th><th>entry</th><th class=\"text\">name</th><th>win rate [95 "
          "%]</th><th>change from the own value [95 % paired], points</th></tr></thead>\n<tbody>\n";
   const size_t rows = sweep.entries.size();
   for (size_t e = 0; e < rows; ++e) {
@@ -378,8 +382,8 @@ void writeTable(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
       out << "<td>" << row.entry << "</td><td class=\"text\">" << text(row.name)
           << (row.holds ? " (holds)" : "") << "</td>";
       writeRateCells(out, row.rate);
-      out << "<td class=\"change\" data-change=\"" << fixedText(d.difference, 6)
-          << "\" data-low=\"" << fixedText(d.low, 6) << "\" data-high=\"" << fixedText(d.high, 6)
+      out << "<td class=\"change\" data-change=\"" << fixedText(d.difference, 6) << "\" data-low=\""
+          << fixedText(d.low, 6) << "\" data-high=\"" << fixedText(d.high, 6)
           << "\" style=\"background:" << changeTint(d.difference, d.significant) << "\">"
           << changeText(d.difference, d.low, d.high)
           << (d.significant ? "<span class=\"mark\">*</span>" : "") << "</td></tr>\n";

@@ -130,8 +130,8 @@ size_t raceOrders(const PlayInputs& base, const std::vector<std::string>& orders
       for (size_t i = 0; i < n; ++i) {
         if (!alive[i] || i == next) continue;
         const uint64_t both = wins[i] + wins[next];
-        apart[i] = std::min({i == leader ? apart[next] : apart[i] + apart[next], both,
-                             2 * trials - both});
+        apart[i] =
+            std::min({i == leader ? apart[next] : apart[i] + apart[next], both, 2 * trials - both});
       }
       apart[next] = 0;
       leader = next;

@@ -11,7 +11,6 @@
 #include "companion/tournament/tournament_reader.h"
 #include "companion/variants/sweep_output.h"
 #include "companion/variants/variants_json.h"
-#include "companion/variants/variants_reader.h"
 
 using nlohmann::json;
 
@@ -43,7 +42,8 @@ std::vector<size_t> entryNumbers(const JsonFields& object, const char* key) {
   for (size_t i = 0; i < array.size(); ++i) {
     const std::string where = object.path(key) + "[" + std::to_string(i) + "]";
     const json& number = array[i];
-    if (!number.is_number_unsigned() && !(number.is_number_integer() && number.get<int64_t>() > 0)) {
+    if (!number.is_number_unsigned() &&
+        !(number.is_number_integer() && number.get<int64_t>() > 0)) {
       object.fail(where, "is not an entry number (a whole number from 1)");
     }
     const uint64_t entry = number.get<uint64_t>();
@@ -74,7 +74,8 @@ void checkBase(const JsonFields& top, const Sweep& sweep) {
   for (size_t i = 0; every && i < pairs.size(); ++i) {
     every = sweep.base.pairs[i].first == pairs[i][0] && sweep.base.pairs[i].second == pairs[i][1];
   }
-  if (!every) top.fail(std::string(kSweepBaseKey) + ".pairs", "are not every ordered pair of the entries");
+  if (!every)
+    top.fail(std::string(kSweepBaseKey) + ".pairs", "are not every ordered pair of the entries");
 }
 
 // The skill swept is the catalogue's, and a holder among the entries holds
@@ -97,16 +98,18 @@ void checkSkill(const JsonFields& head, const Sweep& sweep) {
 
 // One value: its figures against the base, of the same catalogue and
 // roster files (the value is set in memory) and the same entries.
-SweepPoint readPoint(const JsonFields& point, const Sweep& sweep) {
+SweepPoint readPoint(const JsonFields& point, const Sweep& sweep,
+                     const VariantFiguresReader& readVariant) {
   SweepPoint read;
   read.value = point.text(kValueKey);
   if (read.value.empty()) point.fail(point.path(kValueKey), "is empty");
   read.read = fieldNumber(point, kReadKey);
   if (read.read.has_value() != sweep.ownValue.has_value()) {
-    point.fail(point.path(kReadKey), sweep.ownValue ? "is null, but the catalogue's own value is not"
-                                                    : "is a number, but the catalogue's own value is null");
+    point.fail(point.path(kReadKey), sweep.ownValue
+                                         ? "is null, but the catalogue's own value is not"
+                                         : "is a number, but the catalogue's own value is null");
   }
-  read.figures = variantFiguresAt(point, kSweepTournamentKey, sweep.base, PairCoverage::Some);
+  read.figures = readVariant(point, kSweepTournamentKey, sweep.base);
   const Tournament& t = read.figures.tournament;
   if (t.catalogueSha256 != sweep.base.catalogueSha256 ||
       t.rosterSha256 != sweep.base.rosterSha256) {
@@ -134,7 +137,7 @@ SweepPoint readPoint(const JsonFields& point, const Sweep& sweep) {
 
 }  // namespace
 
-Sweep readSweep(const JsonFields& top) {
+Sweep readSweep(const JsonFields& top, const VariantFiguresReader& readVariant) {
   const JsonFields head = top.object(kSweepKey);
   Sweep sweep;
   sweep.shortname = head.text(kShortnameKey);
@@ -156,7 +159,8 @@ Sweep readSweep(const JsonFields& top) {
                                   std::to_string(kMaxSweepValues));
   }
   for (size_t v = 0; v < values.size(); ++v) {
-    sweep.points.push_back(readPoint(top.inside(values[v], place(top, kSweepValuesKey, v)), sweep));
+    sweep.points.push_back(
+        readPoint(top.inside(values[v], place(top, kSweepValuesKey, v)), sweep, readVariant));
   }
   return sweep;
 }

@@ -256,9 +256,9 @@ VariantsRun playVariants(const PlayInputs& base, const std::vector<AppliedVarian
           for (size_t v = 0; v < versionCount; ++v) {
             const Version& version = versions[v];
             BattleLog nowhere;
-            const MatchResult result = playMatch(
-                *version.inputs->catalogue, version.resolved[version.resolvedAt[p][0]],
-                version.resolved[version.resolvedAt[p][1]], seed, nowhere);
+            const MatchResult result =
+                playMatch(*version.inputs->catalogue, version.resolved[version.resolvedAt[p][0]],
+                          version.resolved[version.resolvedAt[p][1]], seed, nowhere);
             recordMatch(result, m, seed,
                         {unitPairs[v], own.skills[v], own.entrySkills[v], version.places[p][0],
                          version.places[p][1]});

@@ -272,26 +272,27 @@ ComparisonRun readComparison(const JsonFields& top) {
   return run;
 }
 
-JsonFileLimits figuresFileLimits() {
-  return {kMaxFiguresBytes, JsonBounds{kMaxJsonDepth, kMaxFiguresValues}, "not a file of figures"};
-}
-
-}  // namespace
-
-VariantFigures variantFiguresAt(const JsonFields& object, const char* key, const Tournament& base,
-                                PairCoverage coverage) {
+// A variant's figures beside the base's: its tournament at key (some pairs)
+// and its paired counts, as a sweep's values hold them.
+VariantFigures variantFiguresAt(const JsonFields& object, const char* key, const Tournament& base) {
   VariantFigures figures;
-  figures.tournament = tournamentAt(object, key, coverage, base.seed, base.matches);
+  figures.tournament = tournamentAt(object, key, PairCoverage::Some, base.seed, base.matches);
   figures.pairedEntries = readRecords(object, kPairedEntriesKey, kPairedEntryJsonFields);
   figures.pairedPairs = readRecords(object, kPairedPairsKey, kPairedPairJsonFields);
   checkPaired(object, base, figures.tournament, figures.pairedEntries, figures.pairedPairs);
   return figures;
 }
 
+JsonFileLimits figuresFileLimits() {
+  return {kMaxFiguresBytes, JsonBounds{kMaxJsonDepth, kMaxFiguresValues}, "not a file of figures"};
+}
+
+}  // namespace
+
 FiguresFile parseFiguresFile(std::string_view text, const std::string& displayName) {
   const json document = parseJsonFileText(text, displayName, figuresFileLimits());
   const JsonFields top(document, "", displayName);
-  if (top.has(kSweepKey)) return readSweep(top);
+  if (top.has(kSweepKey)) return readSweep(top, variantFiguresAt);
   if (!top.has(kKindKey)) return tournamentFromJson(top, PairCoverage::Every);
   const std::string kind = top.text(kKindKey);
   if (kind == kAblateKind) return readAblation(top);

@@ -7,7 +7,6 @@
 
 #include "companion/tournament/json_fields.h"
 #include "companion/tournament/tournament.h"
-#include "companion/tournament/tournament_consistency.h"
 #include "companion/variants/ablation.h"
 #include "companion/variants/comparison.h"
 #include "companion/variants/sweep.h"
@@ -33,10 +32,3 @@ FiguresFile readFiguresFile(const std::string& path);
 
 // The same on text in memory; displayName names it in messages.
 FiguresFile parseFiguresFile(std::string_view text, const std::string& displayName);
-
-// A variant's figures inside a file of figures, for the readers of other
-// such files: its tournament at member key of object (of the base's seed
-// and matches, not a shard) and its paired counts beside it
-// ("paired_entries", "paired_pairs"), checked against the base as above.
-VariantFigures variantFiguresAt(const JsonFields& object, const char* key, const Tournament& base,
-                                PairCoverage coverage);
