@@ -4,7 +4,8 @@
 // the catalogue's own value marked; every point sits, on the chart's own
 // ticks, where the JSON's wins say; on a phone the page keeps to the
 // screen's width, the chart scaled down with its labels still legible and
-// apart, and the table scrolls within its own box.
+// apart, and the table scrolls within its own box. Every name and text of
+// the file stands escaped on the page.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,42 @@ double along(const nlohmann::json& ticks, double value) {
   const double v0 = ticks.front()[0], c0 = ticks.front()[1];
   const double v1 = ticks.back()[0], c1 = ticks.back()[1];
   return c0 + (c1 - c0) * (value - v0) / (v1 - v0);
+}
+
+// Every string of value name in document set to to.
+void rename(nlohmann::json& document, const std::string& name, const std::string& to) {
+  if (document.is_string() && document.get<std::string>() == name) document = to;
+  if (document.is_structured()) {
+    for (nlohmann::json& inside : document) rename(inside, name, to);
+  }
+}
+
+TEST(SweepPage, EscapesEveryNameAndTextOfTheFile) {
+  TempDir folder;
+  test_support::placeExamples(folder);
+  const ProgramRun sweep = runLab(
+      "sweep --skill 炎 --field damage --values 6,18 --seed 3 --matches 2 --quiet --json s.json",
+      folder.path().string());
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  nlohmann::json document = nlohmann::json::parse(readFile(folder.file("s.json")));
+  const std::string markup = "<i>&\"'";
+  rename(document, "火炎剣士レン", markup);
+  document["sweep"]["field"] = markup;
+  document["values"][1]["value"] = markup;
+  test_support::writeFile(folder.file("s.json"), document.dump());
+  const ProgramRun report = runLab("report s.json --html s.html", folder.path().string());
+  ASSERT_EQ(report.status, 0) << report.err;
+  const std::string page = readFile(folder.file("s.html"));
+  EXPECT_EQ(page.find("<i>"), std::string::npos);
+  // The entry's name in the key, the chart and the table; the field in the
+  // title, the facts, the axis and the table; the value in the chart and
+  // the table.
+  const std::string escaped = "&lt;i&gt;&amp;&quot;&#39;";
+  size_t found = 0;
+  for (size_t at = page.find(escaped); at != std::string::npos; at = page.find(escaped, at + 1)) {
+    ++found;
+  }
+  EXPECT_GE(found, 10u);
 }
 
 class SweepPageInBrowser : public ::testing::Test {
