@@ -77,29 +77,45 @@ struct Axis {
 
 std::string number(double value) { return fixedText(value, 2); }
 
-// A mark centred on (x, y).
-void writeMark(std::ostringstream& out, Mark mark, double x, double y, double size,
-               const std::string& attributes) {
+const char* markElement(Mark mark) {
   switch (mark) {
     case Mark::Circle:
-      out << "<circle " << attributes << " cx=\"" << number(x) << "\" cy=\"" << number(y)
-          << "\" r=\"" << number(size) << "\"";
+      return "circle";
+    case Mark::Square:
+      return "rect";
+    default:
+      return "polygon";
+  }
+}
+
+// A mark centred on (x, y), with a title when one is given (escaped).
+void writeMark(std::ostringstream& out, Mark mark, double x, double y, double size,
+               const std::string& attributes, const std::string& title = std::string()) {
+  out << "<" << markElement(mark) << " " << attributes;
+  switch (mark) {
+    case Mark::Circle:
+      out << " cx=\"" << number(x) << "\" cy=\"" << number(y) << "\" r=\"" << number(size) << "\"";
       break;
     case Mark::Square:
-      out << "<rect " << attributes << " x=\"" << number(x - size) << "\" y=\"" << number(y - size)
-          << "\" width=\"" << number(2 * size) << "\" height=\"" << number(2 * size) << "\"";
+      out << " x=\"" << number(x - size) << "\" y=\"" << number(y - size) << "\" width=\""
+          << number(2 * size) << "\" height=\"" << number(2 * size) << "\"";
       break;
     case Mark::Triangle:
       // Its box centred on the point, as every mark's is.
-      out << "<polygon " << attributes << " points=\"" << number(x) << "," << number(y - size * 1.2)
-          << " " << number(x + size * 1.2) << "," << number(y + size * 1.2) << " "
+      out << " points=\"" << number(x) << "," << number(y - size * 1.2) << " "
+          << number(x + size * 1.2) << "," << number(y + size * 1.2) << " "
           << number(x - size * 1.2) << "," << number(y + size * 1.2) << "\"";
       break;
     case Mark::Diamond:
-      out << "<polygon " << attributes << " points=\"" << number(x) << "," << number(y - size * 1.3)
-          << " " << number(x + size * 1.3) << "," << number(y) << " " << number(x) << ","
+      out << " points=\"" << number(x) << "," << number(y - size * 1.3) << " "
+          << number(x + size * 1.3) << "," << number(y) << " " << number(x) << ","
           << number(y + size * 1.3) << " " << number(x - size * 1.3) << "," << number(y) << "\"";
       break;
+  }
+  if (title.empty()) {
+    out << "/>";
+  } else {
+    out << "><title>" << text(title) << "</title></" << markElement(mark) << ">";
   }
 }
 
@@ -185,7 +201,10 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
       any = true;
     }
   }
-  if (!any) least = 0, most = 1;
+  if (!any) {
+    least = 0;
+    most = 1;
+  }
   const double plotBottom = kChartHeight - kChartBottom;
   const double plotRight = kChartWidth - kChartRight;
   Axis y{hpTicks(std::max<int64_t>(0, static_cast<int64_t>(std::floor(100 * least))),
@@ -279,15 +298,12 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
                  << fixedText(p.rate.low, 6) << "\" data-high=\"" << fixedText(p.rate.high, 6)
                  << "\" fill=\"" << (p.own ? "#fff" : lineColour(e)) << "\" stroke=\""
                  << lineColour(e) << "\" stroke-width=\"1.5\"";
-      writeMark(out, lineMark(e), x.of(p.at), yOf(p.rate.rate), kMarkSize, attributes.str());
-      out << "><title>" << sweep.entries[e] << " " << text(f.names[e]) << ", " << text(sweep.field)
-          << " " << text(value) << (p.own ? " (the catalogue's own)" : "") << ": "
-          << percentText(p.rate.rate) << " [" << fixedText(100 * p.rate.low, 1) << ", "
-          << fixedText(100 * p.rate.high, 1) << "]</title></"
-          << (lineMark(e) == Mark::Circle   ? "circle"
-              : lineMark(e) == Mark::Square ? "rect"
-                                            : "polygon")
-          << ">\n";
+      const std::string title =
+          std::to_string(sweep.entries[e]) + " " + f.names[e] + ", " + sweep.field + " " + value +
+          (p.own ? " (the catalogue's own)" : "") + ": " + percentText(p.rate.rate) + " [" +
+          fixedText(100 * p.rate.low, 1) + ", " + fixedText(100 * p.rate.high, 1) + "]";
+      writeMark(out, lineMark(e), x.of(p.at), yOf(p.rate.rate), kMarkSize, attributes.str(), title);
+      out << "\n";
     }
     out << "</g>\n";
   }
@@ -318,7 +334,7 @@ void writeKeySample(std::ostringstream& out, size_t index, bool holds, bool own)
                                  "\" stroke=\"" + (own ? "#555" : lineColour(index)) +
                                  "\" stroke-width=\"1.5\"";
   writeMark(out, own ? Mark::Circle : lineMark(index), 20, 8, kMarkSize, attributes);
-  out << "/></svg>";
+  out << "</svg>";
 }
 
 void writeKey(std::ostringstream& out, const Sweep& sweep, const SweepFigures& f) {
