@@ -2,7 +2,7 @@
 # Matches that racing spends on a roster whose best order is known (a filler
 # that always fires first hides a strong skill), beside what playing every
 # order the full --matches would take. Counts, not times.
-# Usage: bench/order_racing.sh [BUILD_DIR]
+# Usage: bench/order_racing.sh [BUILD_DIR] [MATCHES]   (default: build, 200)
 set -euo pipefail
 build=${1:-build}
 dir=$(mktemp -d)
@@ -17,7 +17,7 @@ cat >"$dir/Skills.xml" <<'XML'
 </skills>
 XML
 printf '3\n100 1 1 弱水火強 Alpha\n100 1 1 弱 Beta\n100 1 1 水弱 Gamma\n' | iconv -f UTF-8 -t CP932 >"$dir/chara.txt"
-matches=200
+matches=${2:-200}
 "$build/battle-lab" order --folder "$dir" --entry 1 -m $matches --seed 1 --budget 100000000 -q \
   --json "$dir/order.json" >/dev/null
 python3 - "$dir/order.json" $matches <<'PY'

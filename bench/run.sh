@@ -11,7 +11,9 @@
 #      skill-battle process per match, on the example files and the
 #      100-skill catalogue;
 #   5. an ablation of an 8-skill entry against the same matches played as
-#      tournaments (callgrind instructions and an alternating run);
+#      tournaments (callgrind instructions and an alternating run), and
+#      with valgrind installed a sweep of 10 and of 3 values against as
+#      many tournaments of edited files (sweep_cost.sh);
 #   6. the in-process micro-benchmarks (Google Benchmark table);
 #   7. with valgrind installed, the match's instructions per log line on the
 #      100-skill catalogue (callgrind, memory and none sinks), the
@@ -43,7 +45,8 @@ echo "### Building (Release) into build-bench, and the shared build into build-b
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF >/dev/null
 cmake --build "$build" --target skill-battle bench-baseline bench-baseline-static bench-pair-timer \
   bench-load-only bench-micro bench-tournament-rate bench-match-lines bench-ablation-cost \
-  bench-balance-grid battle-lab $(if [ "$(uname -m)" = x86_64 ]; then echo bench-seed-floor; fi) >/dev/null
+  bench-balance-grid bench-sweep-cost \
+  battle-lab $(if [ "$(uname -m)" = x86_64 ]; then echo bench-seed-floor; fi) >/dev/null
 cmake -S . -B "$shared" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBATTLE_TESTS=OFF -DBATTLE_STATIC=OFF >/dev/null
 cmake --build "$shared" --target skill-battle >/dev/null
 # C: the shared build; D: the baseline linked as the static build is.
@@ -102,6 +105,12 @@ cp bench/fixtures/chara-100.txt "$rate_dir/chara.txt"
 echo
 echo "### Ablation of an 8-skill entry against the same matches as tournaments (target: <= 1.1)"
 bench/ablation_cost.sh --build "$build"
+
+if command -v valgrind >/dev/null; then
+  echo
+  echo "### A sweep of V values against V tournaments of edited files, instructions (target: <= 1.1)"
+  bench/sweep_cost.sh --build "$build"
+fi
 
 echo
 echo "### Balance search against a full grid over the same ranges (matches, not times)"

@@ -89,8 +89,10 @@ TEST(OrderSearch, FindsTheStrongSkillBehindTheFillerByEveryOrderAndByMoves) {
     EXPECT_TRUE(result.difference.significant);
     if (c.exhaustive) {
       EXPECT_EQ(result.ordersTried, 6u);
-      // Racing drops the orders that lead with the filler early.
-      EXPECT_LT(result.searchMatches, 6 * full);
+      // The two orders that lead with 強 play alike and race to the end;
+      // the four that lead with the filler lose their first round's every
+      // match, are dropped and are played no more, the current order too.
+      EXPECT_EQ(result.searchMatches, 2 * full + 4 * (full / kRaceRounds));
     }
   }
 }

@@ -6,10 +6,11 @@
 
 #include "companion/output/atomic_file.h"
 #include "companion/output/file_options.h"
+#include "companion/output/standard_output.h"
 #include "companion/pages/ablation_page.h"
 #include "companion/pages/balance_page.h"
 #include "companion/pages/comparison_page.h"
-#include "companion/output/standard_output.h"
+#include "companion/pages/sweep_page.h"
 #include "companion/pages/tournament_page.h"
 #include "companion/variants/variants_reader.h"
 
@@ -40,6 +41,7 @@ void runReport(const ReportOptions& options) {
                      [&](const AblationRun& run) { return renderAblationPage(run, source); },
                      [&](const ComparisonRun& run) { return renderComparisonPage(run, source); },
                      [&](const BalanceFigures& run) { return renderBalancePage(run, source); },
+                     [&](const Sweep& sweep) { return renderSweepPage(sweep, source); },
                  },
                  figures);
   writeFileAtomically(options.html, page);
@@ -51,11 +53,11 @@ void addReportCommand(CLI::App& app) {
   auto options = std::make_shared<ReportOptions>();
   CLI::App* report = app.add_subcommand(
       "report",
-      "Turn the JSON of a tournament, an ablation, a comparison or a balance search into one "
-      "self-contained HTML page");
+      "Turn the JSON of a tournament, an ablation, a comparison, a sweep or a balance search "
+      "into one self-contained HTML page");
   report
       ->add_option("TOURNAMENT", options->json,
-                   "the JSON of a tournament or a merge, of ablate, compare or balance (-: "
+                   "the JSON of a tournament or a merge, of ablate, compare, sweep or balance (-: "
                    "standard input)")
       ->required()
       ->check(fileName())

@@ -43,55 +43,106 @@ struct Race {
   const TournamentProgress& progress;
 };
 
+const PairedEntryCounts* pairedOf(const VariantFigures& figures, size_t entry) {
+  for (const PairedEntryCounts& counts : figures.pairedEntries) {
+    if (counts.entry == entry) return &counts;
+  }
+  return nullptr;
+}
+
+// Whether an order of wins over trials, at most apart matches of which
+// went otherwise than the leader's, is beaten by the leader's leaderWins:
+// the 95 % interval of the paired difference to the leader lies wholly
+// below 0. The orders play the same matches, so the luck of a seed they
+// share cancels out, and this drops a hopeless order sooner than two
+// Wilson intervals apart would. Where apart is a bound and not a count,
+// the interval is wider than the count's, never narrower.
+bool pairedBelowLeader(uint64_t wins, uint64_t leaderWins, uint64_t apart, uint64_t trials) {
+  if (wins >= leaderWins || apart < kMinApartToDrop) return false;
+  const uint64_t gap = leaderWins - wins;
+  apart = std::max(apart, gap);
+  // The matches apart and the gap in wins are both even or both odd.
+  if ((apart - gap) % 2 != 0) ++apart;
+  const uint64_t leaderOnly = (apart + gap) / 2;
+  const uint64_t orderOnly = (apart - gap) / 2;
+  return pairedDifference(trials, leaderWins, wins, leaderOnly, orderOnly).high < 0;
+}
+
 // Races orders (Shift_JIS lists; the first the list of base) on rounds of
 // the matches and gives the winner's index: the most wins among those not
-// dropped, the earliest on a tie.
+// dropped, the earliest on a tie. Each round is played with the leader as
+// the base and only the orders still racing beside it, so that each one's
+// matches that went otherwise than the leader's are counted on the common
+// seeds. When the lead passes to another order, the matches apart from the
+// new leader are bounded by the sum of those from the old one (a match
+// that went otherwise than the new leader's went otherwise than the old
+// leader's for one of the two), and by what the wins allow.
 size_t raceOrders(const PlayInputs& base, const std::vector<std::string>& orders, Race& race) {
   const size_t n = orders.size();
+  const size_t entry = race.plan.entry;
   std::vector<uint64_t> wins(n, 0);
+  std::vector<uint64_t> apart(n, 0);  // matches that went otherwise than the leader's, at most
   std::vector<bool> alive(n, true);
   std::vector<AppliedVariant> applied;
-  for (size_t i = 1; i < n; ++i) {
-    applied.push_back(
-        applyVariant(base, {"", nullptr, {ListOrder{race.plan.entry, utf8Of(orders[i])}}}));
+  for (size_t i = 0; i < n; ++i) {
+    applied.push_back(applyVariant(base, {"", nullptr, {ListOrder{entry, utf8Of(orders[i])}}}));
   }
   const uint64_t step = roundMatches(race.plan.matches);
   uint64_t played = 0;
+  size_t leader = 0;
   while (played < race.plan.matches) {
     std::vector<size_t> running;
-    for (size_t i = 1; i < n; ++i) {
-      if (alive[i]) running.push_back(i);
+    for (size_t i = 0; i < n; ++i) {
+      if (alive[i] && i != leader) running.push_back(i);
     }
     if (running.empty()) break;
     const uint64_t matches = std::min(step, race.plan.matches - played);
     const uint64_t cost = (running.size() + 1) * race.pairs.size() * matches;
     if (cost > race.budgetLeft) break;
     std::vector<AppliedVariant> round;
-    for (const size_t i : running) round.push_back(applied[i - 1]);
+    for (const size_t i : running) round.push_back(applied[i]);
     VariantPlan play;
     play.seed = static_cast<uint32_t>(race.plan.seed + played);
     play.matches = matches;
     play.pairs = race.pairs;
     play.jobs = race.plan.jobs;
     play.chunkMatches = race.plan.chunkMatches;
-    const VariantsRun run = playVariants(base, round, play);
-    wins[0] += winsOf(run.base, race.plan.entry);
+    const VariantsRun run = playVariants(applied[leader].inputs, round, play);
+    wins[leader] += winsOf(run.base, entry);
     for (size_t k = 0; k < running.size(); ++k) {
-      wins[running[k]] += winsOf(run.variants[k].tournament, race.plan.entry);
+      wins[running[k]] += winsOf(run.variants[k].tournament, entry);
+      if (const PairedEntryCounts* counts = pairedOf(run.variants[k], entry)) {
+        apart[running[k]] += counts->baseOnlyWins + counts->variantOnlyWins;
+      }
     }
     played += matches;
     race.budgetLeft -= cost;
     race.spent += cost;
     if (race.progress) race.progress(race.spent, race.spent + race.budgetLeft);
-    // Every order still racing has played the same matches.
+    // Every order still racing has played the same matches. The lead stays
+    // where it is on a tie, so that its counts stay exact.
     const uint64_t trials = played * race.pairs.size();
-    size_t leader = 0;
+    size_t next = leader;
     for (size_t i = 0; i < n; ++i) {
-      if (alive[i] && (!alive[leader] || wins[i] > wins[leader])) leader = i;
+      if (alive[i] && wins[i] > wins[next]) next = i;
+    }
+    if (next != leader) {
+      for (size_t i = 0; i < n; ++i) {
+        if (!alive[i] || i == next) continue;
+        const uint64_t both = wins[i] + wins[next];
+        apart[i] =
+            std::min({i == leader ? apart[next] : apart[i] + apart[next], both, 2 * trials - both});
+      }
+      apart[next] = 0;
+      leader = next;
     }
     const double floor = wilsonInterval(wins[leader], trials).low;
     for (size_t i = 0; i < n; ++i) {
-      if (alive[i] && i != leader && wilsonInterval(wins[i], trials).high < floor) alive[i] = false;
+      if (!alive[i] || i == leader) continue;
+      if (wilsonInterval(wins[i], trials).high < floor ||
+          pairedBelowLeader(wins[i], wins[leader], apart[i], trials)) {
+        alive[i] = false;
+      }
     }
   }
   size_t winner = 0;

@@ -14,19 +14,25 @@
 // the rest of the roster. Every order is a variant of the list, played on
 // the same matches (the entry against each other entry, both sides), so
 // orders are compared on common seeds. Candidates race: they are played in
-// rounds of the matches, and one whose Wilson interval lies wholly below the
-// leader's is dropped, so most matches go to the close ones. When the
-// budget can pay for every distinct order at the full matches, every order
-// races; otherwise a local search races the moves of the current order
-// (two skills swapped, one moved to another place) and goes to the winner,
-// until no move wins or the budget is spent: a local optimum against this
-// roster, at this precision. The best order is then played against the
-// current one at the full matches, for the figures it reports.
+// rounds of the matches, and one is dropped, and played no more, once its
+// Wilson interval lies wholly below the leader's or the 95 % interval of
+// its paired difference to the leader lies wholly below 0, so most matches
+// go to the close ones. When the budget can pay for every distinct order
+// at the full matches, every order races; otherwise a local search races
+// the moves of the current order (two skills swapped, one moved to another
+// place) and goes to the winner, until no move wins or the budget is
+// spent: a local optimum against this roster, at this precision. The best
+// order is then played against the current one at the full matches, for
+// the figures it reports.
 
 // The most orders raced at once.
 inline constexpr size_t kMaxRacedOrders = 5040;
 // The rounds a candidate's matches are cut into.
 inline constexpr uint64_t kRaceRounds = 16;
+// The fewest matches that went otherwise than the leader's on which the
+// paired interval drops an order: on fewer, a handful of matches all lost
+// gives a normal interval of no width, which says more than they do.
+inline constexpr uint64_t kMinApartToDrop = 10;
 inline constexpr uint64_t kDefaultOrderBudget = 1000000;
 
 struct OrderPlan {

@@ -34,6 +34,10 @@ struct Version {
   std::vector<size_t> entries;               // its own, ascending
   std::unique_ptr<HeldSkills> held;
   std::vector<std::array<const int32_t*, 2>> places;  // by the plan's pairs, each side's skills
+  // Each entry's skills looked up once, for all its matches: by the plan's
+  // pairs, each side's place in resolved.
+  std::vector<ResolvedEntry> resolved;
+  std::vector<std::array<size_t, 2>> resolvedAt;
 };
 
 // One thread's totals of the skills, by version: a chunk's pair figures
@@ -99,6 +103,17 @@ Version versionOf(const PlayInputs& inputs, const std::vector<size_t>& entryOf,
   version.held = std::make_unique<HeldSkills>(*inputs.catalogue, inputs.roster, version.entries);
   for (const std::array<size_t, 2>& own : version.pairs) {
     version.places.push_back({version.held->placesOf(own[0]), version.held->placesOf(own[1])});
+  }
+  for (const size_t entry : version.entries) {
+    version.resolved.push_back(resolveEntry(*inputs.catalogue, inputs.roster[entry - 1]));
+  }
+  const auto placeOf = [&](size_t entry) {
+    return static_cast<size_t>(
+        std::lower_bound(version.entries.begin(), version.entries.end(), entry) -
+        version.entries.begin());
+  };
+  for (const std::array<size_t, 2>& own : version.pairs) {
+    version.resolvedAt.push_back({placeOf(own[0]), placeOf(own[1])});
   }
   return version;
 }
@@ -240,11 +255,10 @@ VariantsRun playVariants(const PlayInputs& base, const std::vector<AppliedVarian
           std::array<bool, 2> baseWon{};
           for (size_t v = 0; v < versionCount; ++v) {
             const Version& version = versions[v];
-            const Roster& roster = version.inputs->roster;
             BattleLog nowhere;
             const MatchResult result =
-                playMatch(*version.inputs->catalogue, roster[version.pairs[p][0] - 1],
-                          roster[version.pairs[p][1] - 1], seed, nowhere);
+                playMatch(*version.inputs->catalogue, version.resolved[version.resolvedAt[p][0]],
+                          version.resolved[version.resolvedAt[p][1]], seed, nowhere);
             recordMatch(result, m, seed,
                         {unitPairs[v], own.skills[v], own.entrySkills[v], version.places[p][0],
                          version.places[p][1]});

@@ -11,6 +11,8 @@
 #include "companion/tournament/json_file.h"
 #include "companion/tournament/tournament_reader.h"
 #include "companion/variants/balance_json.h"
+#include "companion/variants/sweep_output.h"
+#include "companion/variants/sweep_reader.h"
 #include "companion/variants/variants_json.h"
 
 using nlohmann::json;
@@ -271,6 +273,17 @@ ComparisonRun readComparison(const JsonFields& top) {
   return run;
 }
 
+// A variant's figures beside the base's: its tournament at key (some pairs)
+// and its paired counts, as a sweep's values hold them.
+VariantFigures variantFiguresAt(const JsonFields& object, const char* key, const Tournament& base) {
+  VariantFigures figures;
+  figures.tournament = tournamentAt(object, key, PairCoverage::Some, base.seed, base.matches);
+  figures.pairedEntries = readRecords(object, kPairedEntriesKey, kPairedEntryJsonFields);
+  figures.pairedPairs = readRecords(object, kPairedPairsKey, kPairedPairJsonFields);
+  checkPaired(object, base, figures.tournament, figures.pairedEntries, figures.pairedPairs);
+  return figures;
+}
+
 JsonFileLimits figuresFileLimits() {
   return {kMaxFiguresBytes, JsonBounds{kMaxJsonDepth, kMaxFiguresValues}, "not a file of figures"};
 }
@@ -280,6 +293,7 @@ JsonFileLimits figuresFileLimits() {
 FiguresFile parseFiguresFile(std::string_view text, const std::string& displayName) {
   const json document = parseJsonFileText(text, displayName, figuresFileLimits());
   const JsonFields top(document, "", displayName);
+  if (top.has(kSweepKey)) return readSweep(top, variantFiguresAt);
   if (!top.has(kKindKey)) return tournamentFromJson(top, PairCoverage::Every);
   const std::string kind = top.text(kKindKey);
   if (kind == kAblateKind) return readAblation(top);

@@ -10,14 +10,17 @@
 #include "companion/variants/ablation.h"
 #include "companion/variants/balance_reader.h"
 #include "companion/variants/comparison.h"
+#include "companion/variants/sweep.h"
 
 // The largest file of figures the reader takes: a tournament's, an
-// ablation's or a comparison's.
+// ablation's, a comparison's, a sweep's or a balance search's.
 inline constexpr uint64_t kMaxFiguresBytes = uint64_t{64} << 20;
 
 // What `battle-lab report` draws: the JSON of a tournament (or a merge), of
-// ablate, of compare or of balance, told apart by its "kind".
-using FiguresFile = std::variant<Tournament, AblationRun, ComparisonRun, BalanceFigures>;
+// ablate, of compare or of balance, told apart by its "kind", or of sweep,
+// by its "sweep" member.
+using FiguresFile =
+    std::variant<Tournament, AblationRun, ComparisonRun, BalanceFigures, Sweep>;
 
 // Reads and checks a file of figures: nesting and size within bounds, every
 // member present with its type, each tournament inside checked as a
