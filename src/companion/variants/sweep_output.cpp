@@ -49,11 +49,13 @@ std::string sweepTable(const Sweep& sweep) {
     }
     out += "\n";
     for (const SweepEntryFigures& row : sweepEntryFigures(sweep, point)) {
-      appendf(out, "  %3zu %-24s %s %5.1f%% [%5.1f, %5.1f]  change %+6.1f%% [%+6.1f, %+6.1f]%s\n",
-              row.entry, row.name.c_str(), row.holds ? "holds" : "     ", percent(row.rate.rate),
+      // The name comes last, so that the figures line up whatever the
+      // names' widths on the screen.
+      appendf(out, "  %3zu %s %5.1f%% [%5.1f, %5.1f]  change %+6.1f%% [%+6.1f, %+6.1f] %s  %s\n",
+              row.entry, row.holds ? "holds" : "     ", percent(row.rate.rate),
               percent(row.rate.low), percent(row.rate.high), percent(row.difference.difference),
               percent(row.difference.low), percent(row.difference.high),
-              row.difference.significant ? " *" : "");
+              row.difference.significant ? "*" : " ", row.name.c_str());
     }
   }
   return out;
