@@ -26,6 +26,7 @@
 #include "catalogue/limits.h"
 #include "companion/logs/log_reader.h"
 #include "companion/logs/log_text.h"
+#include "companion/pages/figures_page.h"
 #include "companion/pages/match_page.h"
 #include "companion/pages/tournament_page.h"
 #include "companion/tournament/shard.h"
@@ -33,6 +34,7 @@
 #include "companion/tournament/tournament_play.h"
 #include "companion/tournament/tournament_reader.h"
 #include "companion/tournament/tournament_table.h"
+#include "companion/variants/variants_reader.h"
 
 namespace companion_invariants {
 
@@ -309,6 +311,27 @@ inline std::string tournamentReadingFault(std::string_view text) {
   if (const std::string fault = selfMergeFault(tournament); !fault.empty()) return fault;
   if (renderTournamentPage(tournament, "tournament.json").empty()) return "an empty page";
   if (tournamentTable(tournament).empty()) return "an empty table";
+  return "";
+}
+
+// Any file of figures `battle-lab report` reads (a tournament, ablate,
+// compare, sweep or balance): refused with its one message, or read and
+// drawn; a tournament read so keeps every relation its own reader checks.
+inline std::string figuresReadingFault(std::string_view text) {
+  FiguresFile figures;
+  try {
+    figures = parseFiguresFile(text, "figures.json");
+  } catch (const TournamentError& error) {
+    return namedAtStart(error.what(), "figures.json")
+               ? ""
+               : std::string("refused as ") + error.what();
+  }
+  if (const Tournament* t = std::get_if<Tournament>(&figures)) {
+    if (const std::string fault = tournamentRelationFault(*t); !fault.empty()) {
+      return "accepted, but " + fault;
+    }
+  }
+  if (renderFiguresPage(figures, "figures.json").empty()) return "an empty page";
   return "";
 }
 

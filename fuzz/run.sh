@@ -6,7 +6,7 @@
 # crash, a leak, a timeout or runs out of memory.
 #
 #   fuzz/run.sh [seconds] [target...]
-#       targets: catalogue roster match log tournament
+#       targets: catalogue roster match log tournament figures
 #
 # FUZZ_FORK=N runs each target with N worker processes (libFuzzer -fork);
 # FUZZ_FLAGS adds further libFuzzer flags.
@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue roster match log tournament)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue roster match log tournament figures)
 fork=${FUZZ_FORK:-0}
 build=build-fuzz
 
@@ -42,6 +42,7 @@ run_target() {
     match) cat fuzz/catalogue.dict fuzz/match.dict > "$out/dict" ;;
     log) : > "$out/dict" ;;  # no dictionary
     tournament) cat fuzz/tournament.dict > "$out/dict" ;;
+    figures) cat fuzz/tournament.dict fuzz/figures.dict > "$out/dict" ;;
   esac
   local dirs=("$out/corpus" "fuzz/corpus/$target")
   [ -d "fuzz/regressions/$target" ] && dirs+=("fuzz/regressions/$target")

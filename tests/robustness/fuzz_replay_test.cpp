@@ -41,6 +41,7 @@ TEST(FuzzReplay, InputsArePresent) {
   EXPECT_GE(inputsOf("match").size(), 5u);
   EXPECT_GE(inputsOf("log").size(), 5u);
   EXPECT_GE(inputsOf("tournament").size(), 2u);
+  EXPECT_GE(inputsOf("figures").size(), 4u);
 }
 
 TEST(FuzzReplay, Catalogue) {
@@ -118,7 +119,7 @@ TEST(FuzzReplay, Match) {
 }
 
 // battle-lab's readers: each input refused with its one message or drawn.
-TEST(FuzzReplay, LogAndTournament) {
+TEST(FuzzReplay, LogTournamentAndFigures) {
   for (const fs::path& file : inputsOf("log")) {
     SCOPED_TRACE(file.string());
     EXPECT_EQ(companion_invariants::logReadingFault(test_support::readFile(file.string())), "");
@@ -127,6 +128,10 @@ TEST(FuzzReplay, LogAndTournament) {
     SCOPED_TRACE(file.string());
     EXPECT_EQ(companion_invariants::tournamentReadingFault(test_support::readFile(file.string())),
               "");
+  }
+  for (const fs::path& file : inputsOf("figures")) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(companion_invariants::figuresReadingFault(test_support::readFile(file.string())), "");
   }
 }
 

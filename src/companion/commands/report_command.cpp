@@ -2,16 +2,11 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "companion/output/atomic_file.h"
 #include "companion/output/file_options.h"
 #include "companion/output/standard_output.h"
-#include "companion/pages/ablation_page.h"
-#include "companion/pages/balance_page.h"
-#include "companion/pages/comparison_page.h"
-#include "companion/pages/sweep_page.h"
-#include "companion/pages/tournament_page.h"
+#include "companion/pages/figures_page.h"
 #include "companion/variants/variants_reader.h"
 
 namespace {
@@ -21,29 +16,14 @@ struct ReportOptions {
   std::string html;
 };
 
-template <typename... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
 void runReport(const ReportOptions& options) {
   checkOutput("--html", options.html, {options.json});
   const bool fromInput = isStandardStream(options.json);
   const std::string source = fromInput ? kStandardInputName : options.json;
   const FiguresFile figures =
-      fromInput ? parseFiguresFile(readStandardInput(kMaxTournamentBytes), source)
+      fromInput ? parseFiguresFile(readStandardInput(kMaxFiguresBytes), source)
                 : readFiguresFile(options.json);
-  const std::string page =
-      std::visit(Overloaded{
-                     [&](const Tournament& t) { return renderTournamentPage(t, source); },
-                     [&](const AblationRun& run) { return renderAblationPage(run, source); },
-                     [&](const ComparisonRun& run) { return renderComparisonPage(run, source); },
-                     [&](const BalanceFigures& run) { return renderBalancePage(run, source); },
-                     [&](const Sweep& sweep) { return renderSweepPage(sweep, source); },
-                 },
-                 figures);
+  const std::string page = renderFiguresPage(figures, source);
   writeFileAtomically(options.html, page);
 }
 
