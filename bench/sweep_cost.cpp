@@ -1,17 +1,21 @@
 // What a sweep costs against doing it by hand: the sweep of one skill's
 // field over V values (the files read once, the round robin played on the
-// catalogue as it is and for each value), against V tournaments, each of
-// its own folder whose Skills.xml has the value written in, read from the
-// files as `battle-lab tournament` reads them. The edited files are
-// written before; both run on one thread.
+// catalogue as it is and for each value not read as its own), against V
+// tournaments, each of its own folder whose Skills.xml has the value
+// written in, read from the files as `battle-lab tournament` reads them.
+// With --with-own the tournaments play the files as they are too, as by
+// hand the catalogue's own figures need. The edited files are written
+// before; both run on one thread.
 //
 //   bench-sweep-cost --dir FOLDER --skill SHORTNAME --field FIELD --values LIST
 //                    [--matches M] [--seed S] --mode sweep|tournaments
+//                    [--with-own yes]
 //
 // The mode played runs between callgrind's start and stop of
 // instrumentation, so that `valgrind --tool=callgrind --instr-atstart=no`
 // counts its instructions alone. SHORTNAME is UTF-8, LIST as sweep takes
-// it; M (default 200) is the matches per ordered pair.
+// it; M (default 200) is the matches per ordered pair. Each mode prints the
+// matches it played.
 
 #ifdef BENCH_HAS_CALLGRIND
 #include <valgrind/callgrind.h>
@@ -47,6 +51,7 @@ struct Options {
   uint64_t matches = 200;
   uint32_t seed = 1;
   std::string mode;
+  bool withOwn = false;
 };
 
 std::string bytesOf(const std::string& path) {
@@ -76,14 +81,12 @@ uint64_t playSweep(const Options& options) {
   plan.jobs = 1;
   const Sweep sweep = runSweep(base, plan);
   CALLGRIND_STOP_INSTRUMENTATION;
-  uint64_t played = 0;
-  for (const PairTotals& pair : sweep.base.pairs) played += pair.matches;
-  return played * (1 + sweep.points.size());
+  return sweep.matchesPlayed;
 }
 
 // One folder a value, its Skills.xml the file's bytes with the value
 // written in (checked as the reader reads it back), its chara.txt the
-// file's.
+// file's; with --with-own the files' own folder after them.
 std::vector<std::string> editedFolders(const Options& options, const std::string& scratch) {
   const PlayInputs base = inputsIn(options.folder);
   const int32_t skill = skillOfShortname(*base.catalogue, options.skill);
@@ -104,6 +107,7 @@ std::vector<std::string> editedFolders(const Options& options, const std::string
     }
     folders.push_back(folder);
   }
+  if (options.withOwn) folders.push_back(options.folder);
   return folders;
 }
 
@@ -126,7 +130,7 @@ uint64_t playTournaments(const std::vector<std::string>& folders, const Options&
 [[noreturn]] void usage() {
   std::fputs(
       "usage: bench-sweep-cost --dir FOLDER --skill SHORTNAME --field FIELD --values LIST "
-      "[--matches M] [--seed S] --mode sweep|tournaments\n",
+      "[--matches M] [--seed S] --mode sweep|tournaments [--with-own yes]\n",
       stderr);
   std::exit(2);
 }
@@ -168,6 +172,8 @@ int main(int argc, char** argv) {
       options.seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
     } else if (option == "--mode") {
       options.mode = value;
+    } else if (option == "--with-own" && value == "yes") {
+      options.withOwn = true;
     } else {
       usage();
     }

@@ -1,8 +1,9 @@
 // A sweep of one skill's field: the LIST read into values within its bound;
 // each value's round robin in the JSON equal to the tournament of the files
-// edited by hand; the win rate of the skill's holder rising with its damage
-// where it must; the holders named; and bad input refused in one line,
-// before anything is played or written.
+// edited by hand; a value read as the catalogue's own taking the base's
+// figures without playing them again; the win rate of the skill's holder
+// rising with its damage where it must; the holders named; and bad input
+// refused in one line, before anything is played or written.
 
 #include "companion/variants/sweep.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/run_battle.h"
@@ -166,6 +168,83 @@ TEST(Sweep, TheHoldersWinRateRisesWithDamage) {
   ASSERT_EQ(own.value, "30");
   for (const SweepEntryFigures& row : sweepEntryFigures(sweep, own)) {
     EXPECT_EQ(row.difference.difference, 0.0);
+  }
+}
+
+// A value read as the catalogue's own (in any spelling) is not played: its
+// figures, and so the JSON, table and CSV, are those of its round robin
+// played beside the others, and only the matches played are counted.
+TEST(Sweep, AValueReadAsTheOwnTakesTheBasesFiguresAndPlaysNothing) {
+  struct Case {
+    const char* shortname;
+    const char* field;
+    const char* values;
+    size_t played;  // versions played: the base and the values not read as its own
+  };
+  const Case cases[] = {
+      {"炎", "damage", "6,12,012,+12,18", 3},
+      {"炎", "damage", "12", 1},
+      {"炎", "damage", "6,18", 3},
+      {"炎", "damage", "11,99999999999", 3},  // the second clamps, to another value
+      {"炎", "breflect", "1,0,7", 3},         // 7 is no 1: read as 0, played again
+      {"爆", "option1", "15,3,015", 2},
+      {"爆", "option2", "2,02", 1},
+  };
+  TempDir folder;
+  test_support::placeExamples(folder);
+  const PlayInputs base = inputsIn(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.values);
+    SweepPlan plan;
+    plan.shortname = c.shortname;
+    plan.field = c.field;
+    plan.values = sweepValues(c.values);
+    plan.seed = kSeed;
+    plan.matches = kMatches;
+    plan.jobs = 3;
+    std::vector<std::pair<uint64_t, uint64_t>> calls;
+    const Sweep sweep = runSweep(
+        base, plan, [&](uint64_t done, uint64_t total) { calls.emplace_back(done, total); });
+
+    // Every value played, the own value too, as the sweep played them before.
+    VariantPlan every;
+    every.seed = kSeed;
+    every.matches = kMatches;
+    every.pairs = everyPairOf(sweep.entries);
+    const VariantsRun run = playVariants(base, sweepVariants(base, plan), every);
+    Sweep played = sweep;
+    played.base = run.base;
+    ASSERT_EQ(run.variants.size(), sweep.points.size());
+    for (size_t v = 0; v < run.variants.size(); ++v) played.points[v].figures = run.variants[v];
+    EXPECT_EQ(sweep.base, run.base);
+    for (size_t v = 0; v < run.variants.size(); ++v) {
+      EXPECT_EQ(sweep.points[v].figures, run.variants[v]) << sweep.points[v].value;
+    }
+    EXPECT_EQ(sweepJson(sweep), sweepJson(played));
+    EXPECT_EQ(sweepTable(sweep), sweepTable(played));
+    EXPECT_EQ(sweepCsv(sweep), sweepCsv(played));
+
+    // Read as the own value: the base's tournament, no match won otherwise.
+    size_t own = 0;
+    for (const SweepPoint& point : sweep.points) {
+      if (point.read != sweep.ownValue) continue;
+      ++own;
+      EXPECT_EQ(point.figures.tournament, sweep.base) << point.value;
+      for (const PairedEntryCounts& counts : point.figures.pairedEntries) {
+        EXPECT_EQ(counts.matches, kMatches * 2 * (sweep.entries.size() - 1));
+        EXPECT_EQ(counts.baseOnlyWins + counts.variantOnlyWins, 0u);
+      }
+    }
+    EXPECT_EQ(own + c.played, sweep.points.size() + 1);
+
+    const uint64_t matches = kMatches * every.pairs.size() * c.played;
+    EXPECT_EQ(sweep.matchesPlayed, matches);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), std::make_pair(matches, matches));
+    for (const auto& [done, total] : calls) {
+      EXPECT_EQ(total, matches);
+      EXPECT_LE(done, total);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 #include "catalogue/skill_fields.h"
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr const char* kRangeMark = "..";
+
+// In place of a value's place among the variants played: it takes the base's.
+constexpr size_t kOwnValuePlay = static_cast<size_t>(-1);
 
 std::string boundText() { return "at most " + std::to_string(kMaxSweepValues) + " values"; }
 
@@ -61,6 +65,64 @@ const EntryTotals* totalsOf(const Tournament& tournament, size_t entry) {
     if (totals.entry == entry) return &totals;
   }
   return nullptr;
+}
+
+template <typename Member>
+bool sameMember(const SkillDef& a, const SkillDef& b, Member SkillDef::*member) {
+  return std::memcmp(&(a.*member), &(b.*member), sizeof(a.*member)) == 0;
+}
+
+// Two records alike in every field the reader fills and in the codes of
+// their costs; the padding between members is not compared.
+bool sameRecord(const SkillDef& a, const SkillDef& b) {
+  if (!sameMember(a, b, &SkillDef::costCodes)) return false;
+  for (const SkillField& row : kSkillFields) {
+    if ((row.integer && !sameMember(a, b, row.integer)) ||
+        (row.flag && !sameMember(a, b, row.flag)) || (row.text && !sameMember(a, b, row.text)) ||
+        (row.costs && !sameMember(a, b, row.costs)) ||
+        (row.flags && !sameMember(a, b, row.flags)) ||
+        (row.options && !sameMember(a, b, row.options))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Two catalogues of the same records: what compileCosts makes of them is
+// then the same too, and so is every match.
+bool sameCatalogue(const Catalogue& a, const Catalogue& b) {
+  if (a.skillCount != b.skillCount ||
+      std::memcmp(a.ShortnameIndex, b.ShortnameIndex, sizeof a.ShortnameIndex) != 0) {
+    return false;
+  }
+  for (int32_t k = 0; k < a.skillCount; ++k) {
+    if (!sameRecord(a.SkillTable[k], b.SkillTable[k])) return false;
+  }
+  return true;
+}
+
+// The figures playVariants gives a variant that is the base: the base's
+// tournament, and paired counts of every match with none won otherwise.
+VariantFigures baseAgainstItself(const Tournament& base, const VariantPlan& plan) {
+  VariantFigures figures;
+  figures.tournament = base;
+  for (const auto& [first, second] : plan.pairs) {
+    PairedPairCounts counts;
+    counts.first = counts.variantFirst = first;
+    counts.second = counts.variantSecond = second;
+    counts.matches = plan.matches;
+    figures.pairedPairs.push_back(counts);
+  }
+  for (const EntryTotals& totals : base.entries) {
+    PairedEntryCounts counts;
+    counts.entry = counts.variantEntry = totals.entry;
+    counts.name = totals.name;
+    for (const PairedPairCounts& pair : figures.pairedPairs) {
+      if (pair.first == totals.entry || pair.second == totals.entry) counts.matches += pair.matches;
+    }
+    figures.pairedEntries.push_back(std::move(counts));
+  }
+  return figures;
 }
 
 }  // namespace
@@ -129,7 +191,7 @@ std::vector<AppliedVariant> sweepVariants(const PlayInputs& base, const SweepPla
 }
 
 Sweep runSweep(const PlayInputs& base, const SweepPlan& plan, const TournamentProgress& progress) {
-  const std::vector<AppliedVariant> variants = sweepVariants(base, plan);
+  std::vector<AppliedVariant> variants = sweepVariants(base, plan);
   Sweep sweep;
   sweep.shortname = plan.shortname;
   sweep.field = plan.field;
@@ -149,13 +211,28 @@ Sweep runSweep(const PlayInputs& base, const SweepPlan& plan, const TournamentPr
   play.pairs = everyPairOf(sweep.entries);
   play.jobs = plan.jobs;
   play.chunkMatches = plan.chunkMatches;
-  VariantsRun run = playVariants(base, variants, play, progress);
-  sweep.base = std::move(run.base);
+  // A value read as the catalogue's own plays the base's matches again, to
+  // the same outcomes: only the others are played.
+  std::vector<std::optional<int64_t>> read;
+  std::vector<AppliedVariant> played;
+  std::vector<size_t> playedAt(variants.size(), kOwnValuePlay);
   for (size_t v = 0; v < variants.size(); ++v) {
-    sweep.points.push_back({plan.values[v],
-                            numericField(*variants[v].inputs.catalogue, skill, plan.field),
-                            std::move(run.variants[v])});
+    read.push_back(numericField(*variants[v].inputs.catalogue, skill, plan.field));
+    if (read[v] && read[v] == sweep.ownValue &&
+        sameCatalogue(*variants[v].inputs.catalogue, *base.catalogue)) {
+      continue;
+    }
+    playedAt[v] = played.size();
+    played.push_back(std::move(variants[v]));
   }
+  VariantsRun run = playVariants(base, played, play, progress);
+  for (size_t v = 0; v < read.size(); ++v) {
+    sweep.points.push_back({plan.values[v], read[v],
+                            playedAt[v] == kOwnValuePlay ? baseAgainstItself(run.base, play)
+                                                         : std::move(run.variants[playedAt[v]])});
+  }
+  sweep.base = std::move(run.base);
+  sweep.matchesPlayed = plan.matches * play.pairs.size() * (1 + played.size());
   return sweep;
 }
 

@@ -18,7 +18,9 @@
 // catalogue's own by a paired difference. Every value is set as the
 // catalogue reader reads that text in that field, and all of them are set
 // before any match is played, so a sweep either refuses a value at once or
-// plays only catalogues the reader would have read.
+// plays only catalogues the reader would have read. A value that reads as
+// the catalogue's own leaves the catalogue as it is: its round robin is the
+// base's, match for match, and is not played again.
 
 // The most values one sweep plays: each is a whole round robin.
 inline constexpr size_t kMaxSweepValues = 64;
@@ -58,6 +60,9 @@ struct Sweep {
   std::vector<size_t> holders;      // entries whose list holds the skill
   Tournament base;                  // the catalogue's own value
   std::vector<SweepPoint> points;   // in the order given
+  // The matches runSweep played, the base's and every value's of its own;
+  // 0 for a sweep read back.
+  uint64_t matchesPlayed = 0;
 };
 
 // What a numeric field of a skill holds (integers, flags, option1 ..
@@ -75,7 +80,10 @@ std::vector<AppliedVariant> sweepVariants(const PlayInputs& base, const SweepPla
 
 // Plays the sweep. The base's figures and each value's are what
 // `battle-lab tournament` gives with the same seed and matches on the files
-// (the value written into Skills.xml by hand) for the plan's entries.
+// (the value written into Skills.xml by hand) for the plan's entries. A
+// value whose catalogue is the base's, record for record, takes the base's
+// figures (no match went otherwise) and plays nothing: progress counts
+// only the matches played.
 Sweep runSweep(const PlayInputs& base, const SweepPlan& plan,
                const TournamentProgress& progress = {});
 
