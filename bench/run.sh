@@ -24,7 +24,8 @@
 #      (bench-seed-floor), and a 128-entry tournament's peak memory at
 #      several --jobs (tournament_memory.sh);
 #   9. the matches a balance search spends against a full grid over the
-#      same ranges (bench-balance-grid).
+#      same ranges (bench-balance-grid), and the matches the order search's
+#      racing spends against playing every order in full (order_racing.sh).
 #
 #   bench/run.sh [--pairs N]        (default 200 pairs per comparison)
 #
@@ -115,6 +116,10 @@ fi
 echo
 echo "### Balance search against a full grid over the same ranges (matches, not times)"
 "$build/bench/bench-balance-grid"
+
+echo
+echo "### Order search: racing against every order in full (matches; target: <= 1/3)"
+bench/order_racing.sh "$build"
 
 echo
 echo "### In-process micro-benchmarks"
