@@ -5,6 +5,7 @@
 
 #include "companion/pages/change_style.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_style.h"
 #include "companion/tournament/tournament.h"
 
 namespace {
@@ -115,9 +116,9 @@ void writeExamples(std::ostringstream& out, const Ablation& ablation) {
 
 std::string renderAblationPage(const AblationRun& run, const std::string& source) {
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>Ablation "
-      << run.seed << " &mdash; " << text(source) << "</title>\n<style>" << kFiguresStyle
-      << "</style>\n</head>\n<body data-ablations=\"" << run.ablations.size()
+  out << pageHead("Ablation " + std::to_string(run.seed) + " &mdash; " + text(source),
+                  std::string(kPageStyle) + kTableStyle + kFiguresStyle, false)
+      << "<body data-ablations=\"" << run.ablations.size()
       << "\">\n<h1>What each skill is worth</h1>\n<dl class=\"facts\">\n<dt>File</dt><dd>"
       << text(source) << "</dd>\n<dt>Seed</dt><dd id=\"seed\">" << run.seed
       << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << run.matches
@@ -135,9 +136,8 @@ std::string renderAblationPage(const AblationRun& run, const std::string& source
     const std::vector<SkillWorth> worths = skillWorths(ablation);
     out << "<section class=\"ablation\" data-entry=\"" << ablation.entry << "\">\n<h2>Entry "
         << ablation.entry << " " << text(ablation.name) << "</h2>\n<p class=\"base-rate\">Win rate "
-        << "with its whole list: " << percentText(rate.rate) << " [" << fixedText(100 * rate.low, 1)
-        << ", " << fixedText(100 * rate.high, 1) << "] (" << rate.successes << " of " << rate.trials
-        << ")</p>\n";
+        << "with its whole list: " << intervalText(rate) << " (" << rate.successes << " of "
+        << rate.trials << ")</p>\n";
     writeChart(out, ablation, worths);
     writeTable(out, ablation, worths);
     writeExamples(out, ablation);

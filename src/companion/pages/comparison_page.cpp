@@ -4,6 +4,7 @@
 
 #include "companion/pages/change_style.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_style.h"
 #include "companion/variants/variants_table.h"
 
 namespace {
@@ -115,11 +116,9 @@ void writeMovedMost(std::ostringstream& out, const ComparisonRun& run) {
 
 std::string renderComparisonPage(const ComparisonRun& run, const std::string& source) {
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-         "Comparison "
-      << run.seed << " &mdash; " << text(source) << "</title>\n<style>" << kFiguresStyle
-      << "</style>\n</head>\n<body>\n<h1>" << text(run.baseFolder) << " against "
-      << text(run.newFolder) << "</h1>\n";
+  out << pageHead("Comparison " + std::to_string(run.seed) + " &mdash; " + text(source),
+                  std::string(kPageStyle) + kTableStyle + kFiguresStyle, false)
+      << "<body>\n<h1>" << text(run.baseFolder) << " against " << text(run.newFolder) << "</h1>\n";
   writeFacts(out, run, source);
   out << "<p>Both versions play the same matches (pairs, sides and seeds); each change comes "
          "with the 95 % interval of the paired difference, in points, and is marked * and "
