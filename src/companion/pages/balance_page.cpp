@@ -8,6 +8,7 @@
 #include "companion/pages/change_style.h"
 #include "companion/pages/chart_ticks.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_parts.h"
 #include "companion/pages/page_style.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "companion/pages/match_page.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <sstream>
 
 #include "battle/match.h"
@@ -9,6 +8,8 @@
 #include "companion/pages/element_style.h"
 #include "companion/pages/event_sides.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_numbers.h"
+#include "companion/pages/page_parts.h"
 #include "companion/pages/page_style.h"
 #include "companion/pages/side_style.h"
 
@@ -28,12 +29,6 @@ constexpr int kChartBottom = 44;
 constexpr int kChartRight = 16;
 
 std::string text(std::string_view raw) { return escapeHtml(raw); }
-
-std::string hexColour(unsigned char red, unsigned char green, unsigned char blue) {
-  char colour[8];
-  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", red, green, blue);
-  return colour;
-}
 
 std::string sideColour(int side) {
   const SideStyle& style = kSideStyles[side];

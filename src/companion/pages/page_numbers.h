@@ -25,3 +25,8 @@ inline std::string intervalText(const RateInterval& rate) {
   return percentText(rate.rate) + " [" + fixedText(percent(rate.low), 1) + ", " +
          fixedText(percent(rate.high), 1) + "]";
 }
+
+// "#1a9850": a colour of three channels of 0 to 255.
+inline std::string hexColour(unsigned char red, unsigned char green, unsigned char blue) {
+  return formatted("#%02x%02x%02x", red, green, blue);
+}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // The look every page starts from: its type and headings, a long name
 // broken anywhere rather than widening the page, and a box that scrolls a
 // wide table within itself. Each page adds its own rules after these.
@@ -26,14 +24,3 @@ code{background:#f4f4f4;padding:0 .3em}
 inline constexpr const char* kScrollingTableStyle =
     R"(td,th{white-space:nowrap} thead th{white-space:normal}
 )";
-
-// A page's start, up to its <body>: its title (HTML already) and its
-// style. A page laid out for a phone's width says so to the phone's
-// browser, which otherwise lays it out at a desktop's width and shows it
-// shrunk.
-inline std::string pageHead(const std::string& title, const std::string& style, bool fitsPhones) {
-  return std::string("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n") +
-         (fitsPhones ? "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                     : "") +
-         "<title>" + title + "</title>\n<style>" + style + "</style>\n</head>\n";
-}

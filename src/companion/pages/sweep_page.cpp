@@ -8,6 +8,7 @@
 #include "companion/pages/change_style.h"
 #include "companion/pages/chart_ticks.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_parts.h"
 #include "companion/pages/page_style.h"
 
 namespace {
@@ -428,11 +429,8 @@ std::string renderSweepPage(const Sweep& sweep, const std::string& source) {
       << "</dd>\n<dt>The catalogue's own value</dt><dd id=\"own-value\">" << text(ownText(sweep))
       << "</dd>\n<dt>Entries holding it</dt><dd id=\"holders\">" << entryList(sweep)
       << "</dd>\n<dt>Seed</dt><dd id=\"seed\">" << sweep.base.seed
-      << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << sweep.base.matches
-      << "</dd>\n<dt>Catalogue SHA-256</dt><dd><code id=\"catalogue-sha256\">"
-      << text(sweep.base.catalogueSha256)
-      << "</code></dd>\n<dt>Roster SHA-256</dt><dd><code id=\"roster-sha256\">"
-      << text(sweep.base.rosterSha256) << "</code></dd>\n</dl>\n"
+      << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << sweep.base.matches << "</dd>\n"
+      << filesFacts(sweep.base.catalogueSha256, sweep.base.rosterSha256) << "</dl>\n"
       << "<p>The entries play every other entry, both sides, on the catalogue as it is and again "
          "with each value of the field, on the same matches (pairs, sides and seeds). Each line "
          "is one entry's win rate against the value, its band the 95 % interval; the lines of "

@@ -2,9 +2,11 @@
 
 #include <sstream>
 
+#include "companion/pages/example_matches.h"
 #include "companion/pages/heat_scale.h"
 #include "companion/pages/html_text.h"
 #include "companion/pages/page_numbers.h"
+#include "companion/pages/page_parts.h"
 #include "companion/pages/page_style.h"
 #include "companion/tournament/tournament_summary.h"
 
@@ -63,11 +65,8 @@ void writeFacts(std::ostringstream& out, const Tournament& t, const std::string&
   out << "<dl class=\"facts\">\n<dt>File</dt><dd>" << text(source)
       << "</dd>\n<dt>Seed</dt><dd id=\"seed\">" << t.seed
       << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << t.matches
-      << "</dd>\n<dt>Matches in all</dt><dd id=\"total-matches\">" << totalMatches(t)
-      << "</dd>\n<dt>Catalogue SHA-256</dt><dd><code id=\"catalogue-sha256\">"
-      << text(t.catalogueSha256)
-      << "</code></dd>\n<dt>Roster SHA-256</dt><dd><code id=\"roster-sha256\">"
-      << text(t.rosterSha256) << "</code></dd>\n";
+      << "</dd>\n<dt>Matches in all</dt><dd id=\"total-matches\">" << totalMatches(t) << "</dd>\n"
+      << filesFacts(t.catalogueSha256, t.rosterSha256);
   if (t.shard) out << "<dt>Shard</dt><dd id=\"shard\">" << text(*t.shard) << "</dd>\n";
   out << "</dl>\n";
 }
@@ -141,10 +140,6 @@ void writeHeatKey(std::ostringstream& out) {
          "half, white at one half, purple above.</figcaption>\n</figure>\n";
 }
 
-// What each example kind is called beside its command.
-const char* const kExampleLabels[kExampleKinds] = {
-    "first side wins", "second side wins", "double knock-out", "undecided", "stopped by a bound"};
-
 void writePairs(std::ostringstream& out, const Tournament& t) {
   out << "<p>Match <var>m</var> (0 to " << (t.matches > 0 ? t.matches - 1 : 0)
       << ") of a pair is played with the seed " << t.seed
@@ -170,14 +165,29 @@ void writePairs(std::ostringstream& out, const Tournament& t) {
       if (!p.examples[k]) continue;
       const ExampleMatch& example = *p.examples[k];
       out << "<div class=\"example\" data-kind=\"" << kExampleKeys[k] << "\" data-match=\""
-          << example.match << "\">" << kExampleLabels[k] << " (match " << example.match << ", "
-          << example.turns << (example.turns == 1 ? " turn" : " turns")
-          << "): <code class=\"replay\">battle-lab replay --seed " << example.seed << " --pair "
-          << p.first << "," << p.second << "</code></div>";
+          << example.match << "\">" << exampleText(k, example, p) << "</div>";
     }
     out << "</td></tr>\n";
   }
   out << "</tbody></table>\n</div>\n";
+}
+
+// The headings of the cells useCells writes.
+constexpr const char* kUseHeadings =
+    "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
+    "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
+    "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>";
+
+// A cell of a sortable table: it sorts by the value to six decimals and
+// shows it to digits.
+std::string sortableCell(double value, int digits) {
+  return "<td data-value=\"" + fixedText(value, 6) + "\">" + fixedText(value, digits) + "</td>";
+}
+
+// The figures of a skill's uses, in both tables of skills.
+std::string useCells(double usesPerMatch, double damagePerUse, double curePerUse) {
+  return sortableCell(usesPerMatch, 3) + sortableCell(damagePerUse, 2) +
+         sortableCell(curePerUse, 2);
 }
 
 void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
@@ -186,10 +196,8 @@ void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
          "<th data-key=\"entry-name\" class=\"text\">name</th>"
          "<th data-key=\"shortname\" class=\"text\">skill</th>"
          "<th data-key=\"skill-name\" class=\"text\">skill name</th>"
-         "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
-         "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
-         "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>"
-         "<th data-key=\"matches-used\" data-numeric>matches used</th>"
+      << kUseHeadings
+      << "<th data-key=\"matches-used\" data-numeric>matches used</th>"
          "<th data-key=\"win-rate\" data-numeric>win rate when used [95 %]</th>"
          "</tr></thead>\n<tbody>\n";
   for (const EntrySkillSummary& f : entrySkillSummaries(t)) {
@@ -201,13 +209,10 @@ void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
         << (h.uses == 0 ? " class=\"never-used\"" : "") << "><td data-value=\"" << h.entry << "\">"
         << h.entry << "</td><td class=\"text\" data-value=\"" << entryName << "\">" << entryName
         << "</td><td class=\"text\" data-value=\"" << shortname << "\">" << shortname
-        << "</td><td class=\"text\" data-value=\"" << skillName << "\">" << skillName
-        << "</td><td data-value=\"" << fixedText(f.usesPerMatch, 6) << "\">"
-        << fixedText(f.usesPerMatch, 3) << "</td><td data-value=\"" << fixedText(f.damagePerUse, 6)
-        << "\">" << fixedText(f.damagePerUse, 2) << "</td><td data-value=\""
-        << fixedText(f.curePerUse, 6) << "\">" << fixedText(f.curePerUse, 2)
-        << "</td><td data-value=\"" << h.matchesUsed << "\">" << h.matchesUsed
-        << "</td><td data-value=\"" << fixedText(f.winsWhenUsed.rate, 6) << "\">"
+        << "</td><td class=\"text\" data-value=\"" << skillName << "\">" << skillName << "</td>"
+        << useCells(f.usesPerMatch, f.damagePerUse, f.curePerUse) << "<td data-value=\""
+        << h.matchesUsed << "\">" << h.matchesUsed << "</td><td data-value=\""
+        << fixedText(f.winsWhenUsed.rate, 6) << "\">"
         << (h.uses == 0 ? std::string("never used") : intervalText(f.winsWhenUsed))
         << "</td></tr>\n";
   }
@@ -220,10 +225,8 @@ void writeSkills(std::ostringstream& out, const Tournament& t) {
          "<th data-key=\"shortname\" class=\"text\">shortname</th>"
          "<th data-key=\"name\" class=\"text\">name</th>"
          "<th data-key=\"uses\" data-numeric>uses</th>"
-         "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
-         "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
-         "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>"
-         "<th data-key=\"matches-used\" data-numeric>side-matches used</th>"
+      << kUseHeadings
+      << "<th data-key=\"matches-used\" data-numeric>side-matches used</th>"
          "<th data-key=\"win-rate\" data-numeric>win rate when used [95 %]</th>"
          "</tr></thead>\n<tbody>\n";
   for (const SkillSummary& f : skillSummaries(t)) {
@@ -231,14 +234,11 @@ void writeSkills(std::ostringstream& out, const Tournament& t) {
     out << "<tr data-skill=\"" << s.skill << "\"><td data-value=\"" << s.skill << "\">" << s.skill
         << "</td><td class=\"text\" data-value=\"" << text(s.shortname) << "\">"
         << text(s.shortname) << "</td><td class=\"text\" data-value=\"" << text(s.name) << "\">"
-        << text(s.name) << "</td><td data-value=\"" << s.uses << "\">" << s.uses
-        << "</td><td data-value=\"" << fixedText(f.usesPerMatch, 6) << "\">"
-        << fixedText(f.usesPerMatch, 3) << "</td><td data-value=\"" << fixedText(f.damagePerUse, 6)
-        << "\">" << fixedText(f.damagePerUse, 2) << "</td><td data-value=\""
-        << fixedText(f.curePerUse, 6) << "\">" << fixedText(f.curePerUse, 2)
-        << "</td><td data-value=\"" << s.matchesUsed << "\">" << s.matchesUsed
-        << "</td><td data-value=\"" << fixedText(f.winsWhenUsed.rate, 6) << "\">"
-        << intervalText(f.winsWhenUsed) << "</td></tr>\n";
+        << text(s.name) << "</td><td data-value=\"" << s.uses << "\">" << s.uses << "</td>"
+        << useCells(f.usesPerMatch, f.damagePerUse, f.curePerUse) << "<td data-value=\""
+        << s.matchesUsed << "\">" << s.matchesUsed << "</td><td data-value=\""
+        << fixedText(f.winsWhenUsed.rate, 6) << "\">" << intervalText(f.winsWhenUsed)
+        << "</td></tr>\n";
   }
   out << "</tbody></table>\n</div>\n";
 }
