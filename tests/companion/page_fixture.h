@@ -3,8 +3,9 @@
 // What the page tests do before they look: battle-lab writes a page into the
 // test's folder (a page of figures from the JSON it wrote first), and
 // headless Chromium opens it for its DOM after scripts, its pixels or what
-// a script measures in a viewport of any size. A helper that cannot do its part fails the running
-// test with why; the void ones are called in ASSERT_NO_FATAL_FAILURE, so that the test stops there.
+// a script measures in a viewport of any size. A helper that cannot do its
+// part fails the running test with why; the void ones are called in
+// ASSERT_NO_FATAL_FAILURE, so that the test stops there.
 
 #include <gtest/gtest.h>
 
