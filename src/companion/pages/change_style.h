@@ -35,7 +35,8 @@ inline std::string changeText(double change, double low, double high) {
 }
 
 // What the pages of ablate, compare and sweep add to the tables' look: a
-// change and a rate on one line, a marked change in bold.
+// change and a rate on one line, a marked change in bold, the facts in two
+// columns, and the charts' text.
 inline constexpr const char* kFiguresStyle = R"(tr.significant td.change{font-weight:bold}
 td.change span.mark{margin-left:.3em}
 td.change,td.rate{white-space:nowrap} code.replay{white-space:nowrap}
