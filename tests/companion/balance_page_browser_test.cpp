@@ -13,18 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 namespace {
 
-using companion_support::ProgramRun;
-using companion_support::runLab;
 using headless_chromium::Viewport;
 using nlohmann::json;
-using test_support::readFile;
 using test_support::TempDir;
 using test_support::writeFile;
 
@@ -36,7 +33,7 @@ constexpr double kLayoutSlack = 1;
 
 // The two fields of the examples: the search ends without reaching the band.
 constexpr const char* kExampleBalance =
-    "balance --seed 2 --matches 6 --vary 雨.damage=0..20 --vary 岩.damage=5..30 -q --json b.json";
+    "balance --seed 2 --matches 6 --vary 雨.damage=0..20 --vary 岩.damage=5..30 -q";
 
 // Two entries, one skill each, one named with HTML in it: the search
 // reaches the band.
@@ -47,7 +44,7 @@ constexpr const char* kCrossingCatalogue = R"(<?xml version="1.0" encoding="UTF-
 </skills>
 )";
 constexpr const char* kCrossingBalance =
-    "balance --seed 3 --matches 20 --band 7 --vary 火.damage=1..40 -q --json b.json";
+    "balance --seed 3 --matches 20 --band 7 --vary 火.damage=1..40 -q";
 
 double number(const std::string& text) { return std::stod(text); }
 
@@ -58,14 +55,8 @@ struct PlayedPage {
   std::string page;
 
   bool play(const std::string& arguments) {
-    const ProgramRun run = runLab(arguments, folder.path().string());
-    EXPECT_EQ(run.status, 0) << run.err;
-    if (run.status != 0) return false;
-    figures = json::parse(readFile(folder.file("b.json")));
-    page = folder.file("b.html");
-    const ProgramRun report = runLab("report b.json --html b.html", folder.path().string());
-    EXPECT_EQ(report.status, 0) << report.err;
-    return report.status == 0;
+    page = page_fixture::writeFiguresPage(folder, arguments, "b.json", figures);
+    return !page.empty();
   }
 };
 
@@ -110,9 +101,7 @@ class BalancePageInBrowser : public ::testing::Test {
     SKIP_WHERE_CHROMIUM_CANNOT_START();
     test_support::placeExamples(played.folder);
     ASSERT_TRUE(played.play(kExampleBalance));
-    std::string error;
-    ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(played.page), dom, error))
-        << error;
+    ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(played.page, dom));
   }
   PlayedPage played;
   std::string dom;
@@ -244,9 +233,8 @@ TEST(BalancePageNames, EscapedAndTheBandReachedSaidSo) {
             "2\n100 1 5 \x89\xCE Al<i>pha&'\n100 1 5 \x90\x85 Beta\n");
   ASSERT_TRUE(played.play(kCrossingBalance));
   ASSERT_EQ(played.figures["stop"], "band");
-  std::string dom, error;
-  ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(played.page), dom, error))
-      << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(played.page, dom));
   EXPECT_TRUE(domElements(dom, "i").empty()) << "a name became markup";
   EXPECT_NE(dom.find("<td class=\"text\">Al&lt;i&gt;pha&amp;'</td>"), std::string::npos);
   EXPECT_NE(dom.find("<dd id=\"stop\" data-stop=\"band\">"), std::string::npos);
@@ -279,11 +267,8 @@ TEST_P(BalancePageLayout, FitsTheScreenWithTheChartsInShape) {
   PlayedPage played;
   test_support::placeExamples(played.folder);
   ASSERT_TRUE(played.play(kExampleBalance));
-  headless_chromium::BrowserPage browser;
-  std::string error;
-  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(played.page), viewport, error)) << error;
   json m;
-  ASSERT_TRUE(browser.evaluate(kMeasureScript, m, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::measure(played.page, viewport, kMeasureScript, m));
   EXPECT_EQ(m["innerWidth"], viewport.width);
   EXPECT_LE(m["scrollWidth"].get<double>(), m["innerWidth"].get<double>())
       << "the page scrolls sideways";

@@ -10,29 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "battle/run_battle.h"
 #include "companion/variants/balance_json.h"
 #include "companion/variants/balance_run.h"
 #include "companion/variants/variants_reader.h"
 #include "companion_support.h"
+#include "figures_file_support.h"
 #include "test_support.h"
 
 namespace {
 
+using figures_file_support::exampleInputs;
+using figures_file_support::expectRefused;
+using figures_file_support::Spoiled;
 using nlohmann::json;
 using test_support::TempDir;
-
-PlayInputs exampleInputs() {
-  TempDir folder;
-  test_support::placeExamples(folder);
-  RunFiles files;
-  EXPECT_TRUE(loadRunFiles(folder.path().string(), files));
-  return playInputsOf(std::move(files));
-}
 
 // Two fields of the examples, a few matches a pair: the search ends with
 // no move, outside the band.
@@ -112,25 +106,6 @@ TEST(BalanceReader, TakesBackWhatTheWriterWrote) {
   const FiguresFile band = parseFiguresFile(balanceJson(inBandRun()), "b.json");
   ASSERT_TRUE(std::holds_alternative<BalanceFigures>(band));
   EXPECT_EQ(std::get<BalanceFigures>(band).stop, BalanceStop::Band);
-}
-
-struct Spoiled {
-  const char* what;
-  std::function<void(json&)> spoil;
-  std::string message;
-};
-
-void expectRefused(const std::string& text, const Spoiled& c) {
-  SCOPED_TRACE(c.what);
-  json document = json::parse(text);
-  c.spoil(document);
-  try {
-    parseFiguresFile(document.dump(1), "f.json");
-    ADD_FAILURE() << "accepted";
-  } catch (const TournamentError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
-  }
 }
 
 // A rate a hair off, beyond what rounding leaves.

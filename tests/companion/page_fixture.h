@@ -1,10 +1,11 @@
 #pragma once
 
 // What the page tests do before they look: battle-lab writes a page into the
-// test's folder, and headless Chromium opens it for its DOM after scripts or
-// its pixels. A helper that cannot do its part fails the running test with
-// why; the void ones are called in ASSERT_NO_FATAL_FAILURE, so that the test
-// stops there.
+// test's folder (a page of figures from the JSON it wrote first), and
+// headless Chromium opens it for its DOM after scripts, its pixels or what
+// a script measures in a viewport of any size. A helper that cannot do its
+// part fails the running test with why; the void ones are called in
+// ASSERT_NO_FATAL_FAILURE, so that the test stops there.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,39 @@ inline std::string writePage(const test_support::TempDir& folder, const std::str
   return std::string();
 }
 
+// battle-lab run in folder with arguments and --json for the name of a
+// file of figures there, read back into figures; false (the test failed)
+// where battle-lab failed or the file is not JSON.
+inline bool writeFigures(const test_support::TempDir& folder, const std::string& arguments,
+                         const std::string& name, nlohmann::json& figures) {
+  const companion_support::ProgramRun run =
+      companion_support::runLab(arguments + " --json '" + name + "'", folder.path().string());
+  if (run.status != 0) {
+    ADD_FAILURE() << "battle-lab " << arguments << " --json " << name << ": status " << run.status
+                  << ": " << run.err;
+    return false;
+  }
+  figures = nlohmann::json::parse(test_support::readFile(folder.file(name)), nullptr, false);
+  if (!figures.is_discarded()) return true;
+  ADD_FAILURE() << name << " is not JSON";
+  return false;
+}
+
+// The same, then report writes the file's page, name.html: the page's
+// path, or empty (the test failed) where either failed.
+inline std::string writeFiguresPage(const test_support::TempDir& folder,
+                                    const std::string& arguments, const std::string& name,
+                                    nlohmann::json& figures) {
+  if (!writeFigures(folder, arguments, name, figures)) return std::string();
+  return writePage(folder, "report '" + name + "'", name + ".html");
+}
+
+inline std::string writeFiguresPage(const test_support::TempDir& folder,
+                                    const std::string& arguments, const std::string& name) {
+  nlohmann::json figures;
+  return writeFiguresPage(folder, arguments, name, figures);
+}
+
 // The DOM of page, opened at #fragment, after its scripts ran.
 inline void loadDom(const std::string& page, std::string& dom,
                     const std::string& fragment = std::string()) {
@@ -56,11 +90,21 @@ inline void screenshot(const std::string& page, const std::string& png, int widt
   EXPECT_GT(pixels.distinctColours(), kMinScreenshotColours) << "the screenshot is blank";
 }
 
-// page opened in browser, in the desktop's viewport.
-inline void open(headless_chromium::BrowserPage& browser, const std::string& page) {
+// page opened in browser, in viewport (the desktop's unless said).
+inline void open(headless_chromium::BrowserPage& browser, const std::string& page,
+                 const headless_chromium::Viewport& viewport = headless_chromium::kDesktop) {
   std::string error;
-  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), headless_chromium::kDesktop, error))
-      << error;
+  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), viewport, error)) << error;
+}
+
+// page opened in viewport; script measures what is drawn, its value in
+// measured.
+inline void measure(const std::string& page, const headless_chromium::Viewport& viewport,
+                    const char* script, nlohmann::json& measured) {
+  headless_chromium::BrowserPage browser;
+  ASSERT_NO_FATAL_FAILURE(open(browser, page, viewport));
+  std::string error;
+  ASSERT_TRUE(browser.evaluate(script, measured, error)) << error;
 }
 
 // page opened in the desktop's viewport; script measures what is drawn

@@ -10,7 +10,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +20,7 @@
 #include "catalogue/limits.h"
 #include "companion_support.h"
 #include "headless_chromium.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -75,12 +75,8 @@ struct LayoutCase {
   std::function<std::string(const TempDir&)> write;
 };
 
-std::string lab() { return std::string("'") + BATTLE_LAB_PROGRAM + "' "; }
-
 std::string matchPage(const TempDir& folder, const std::string& log) {
-  const std::string page = folder.file("match.html");
-  if (std::system((lab() + "view '" + log + "' --html '" + page + "'").c_str()) != 0) return "";
-  return page;
+  return page_fixture::writePage(folder, "view '" + log + "'", "match.html");
 }
 
 std::string referenceMatch(const TempDir& folder, const std::string& match) {
@@ -110,20 +106,15 @@ std::string extremeHitPointsMatch(const TempDir& folder) {
 }
 
 std::string tournamentPage(const TempDir& folder, const std::string& json) {
-  const std::string page = folder.file("tournament.html");
-  if (std::system((lab() + "report '" + json + "' --html '" + page + "'").c_str()) != 0) return "";
-  return page;
+  return page_fixture::writePage(folder, "report '" + json + "'", "tournament.html");
 }
 
 // The example roster's tournament, two matches a pair.
 std::string playedTournament(const TempDir& folder) {
-  const std::string json = folder.file("tournament.json");
-  if (std::system((lab() + "tournament --quiet --folder '" + EXAMPLES_DIR +
-                   "' --matches 2 --seed 7 --json '" + json + "' >/dev/null")
-                      .c_str()) != 0) {
-    return "";
-  }
-  return tournamentPage(folder, json);
+  return page_fixture::writeFiguresPage(
+      folder,
+      std::string("tournament --quiet --folder '") + EXAMPLES_DIR + "' --matches 2 --seed 7",
+      "tournament.json");
 }
 
 std::vector<LayoutCase> layoutCases() {
@@ -213,11 +204,8 @@ TEST_P(PageLayoutInBrowser, FitsTheScreenWithWideTablesScrollingInTheirBoxes) {
   TempDir folder;
   const std::string page = c.write(folder);
   ASSERT_FALSE(page.empty());
-  headless_chromium::BrowserPage browser;
-  std::string error;
-  ASSERT_TRUE(browser.open(headless_chromium::fileUrl(page), viewport, error)) << error;
   nlohmann::json measured;
-  ASSERT_TRUE(browser.evaluate(kMeasureScript, measured, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::measure(page, viewport, kMeasureScript, measured));
   checkLayout(c, viewport, measured);
   if (viewport.mobile && c.kind == PageKind::Match) {
     // The grids are wider than a phone and scroll within their boxes.

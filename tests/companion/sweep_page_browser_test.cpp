@@ -16,15 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 namespace {
 
-using companion_support::ProgramRun;
-using companion_support::runLab;
 using headless_chromium::Viewport;
 using test_support::readFile;
 using test_support::TempDir;
@@ -99,19 +97,18 @@ void rename(nlohmann::json& document, const std::string& name, const std::string
 TEST(SweepPage, EscapesEveryNameAndTextOfTheFile) {
   TempDir folder;
   test_support::placeExamples(folder);
-  const ProgramRun sweep = runLab(
-      "sweep --skill 炎 --field damage --values 6,18 --seed 3 --matches 2 --quiet --json s.json",
-      folder.path().string());
-  ASSERT_EQ(sweep.status, 0) << sweep.err;
-  nlohmann::json document = nlohmann::json::parse(readFile(folder.file("s.json")));
+  nlohmann::json document;
+  ASSERT_TRUE(page_fixture::writeFigures(
+      folder, "sweep --skill 炎 --field damage --values 6,18 --seed 3 --matches 2 --quiet",
+      "s.json", document));
   const std::string markup = "<i>&\"'";
   rename(document, "火炎剣士レン", markup);
   document["sweep"]["field"] = markup;
   document["values"][1]["value"] = markup;
   test_support::writeFile(folder.file("s.json"), document.dump());
-  const ProgramRun report = runLab("report s.json --html s.html", folder.path().string());
-  ASSERT_EQ(report.status, 0) << report.err;
-  const std::string page = readFile(folder.file("s.html"));
+  const std::string written = page_fixture::writePage(folder, "report s.json", "s.html");
+  ASSERT_FALSE(written.empty());
+  const std::string page = readFile(written);
   EXPECT_EQ(page.find("<i>"), std::string::npos);
   // The entry's name in the key, the chart and the table; the field in the
   // title, the facts, the axis and the table; the value in the chart and
@@ -129,24 +126,10 @@ class SweepPageInBrowser : public ::testing::Test {
   void SetUp() override {
     SKIP_WHERE_CHROMIUM_CANNOT_START();
     test_support::placeExamples(folder);
-    const ProgramRun sweep = runLab(
-        "sweep --skill 炎 --field damage --values 0..24/6 --seed 7 --matches 20 --quiet "
-        "--json s.json",
-        path());
-    ASSERT_EQ(sweep.status, 0) << sweep.err;
-    json = nlohmann::json::parse(readFile(folder.file("s.json")));
-    const ProgramRun report = runLab("report s.json --html s.html", path());
-    ASSERT_EQ(report.status, 0) << report.err;
-    page = folder.file("s.html");
-  }
-  std::string path() const { return folder.path().string(); }
-  nlohmann::json evaluate(const Viewport& viewport, const char* script) {
-    headless_chromium::BrowserPage browser;
-    std::string error;
-    nlohmann::json measured;
-    EXPECT_TRUE(browser.open(headless_chromium::fileUrl(page), viewport, error)) << error;
-    EXPECT_TRUE(browser.evaluate(script, measured, error)) << error;
-    return measured;
+    page = page_fixture::writeFiguresPage(
+        folder, "sweep --skill 炎 --field damage --values 0..24/6 --seed 7 --matches 20 --quiet",
+        "s.json", json);
+    ASSERT_FALSE(page.empty());
   }
   TempDir folder;
   nlohmann::json json;
@@ -154,8 +137,8 @@ class SweepPageInBrowser : public ::testing::Test {
 };
 
 TEST_F(SweepPageInBrowser, DrawsOneLineAnEntryWithItsBandTheHolderApartAndTheOwnValueMarked) {
-  std::string dom, error;
-  ASSERT_TRUE(headless_chromium::dumpDom(headless_chromium::fileUrl(page), dom, error)) << error;
+  std::string dom;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::loadDom(page, dom));
   std::map<std::string, size_t> lines, bands;
   for (const DomElement& g : domElements(dom, "g")) {
     if (g["class"].rfind("entry-line", 0) != 0) continue;
@@ -210,7 +193,9 @@ TEST_F(SweepPageInBrowser, DrawsOneLineAnEntryWithItsBandTheHolderApartAndTheOwn
 }
 
 TEST_F(SweepPageInBrowser, EveryPointSitsWhereItsWinsSayOnTheChartsTicks) {
-  const nlohmann::json m = evaluate(headless_chromium::kDesktop, kGeometryScript);
+  nlohmann::json m;
+  ASSERT_NO_FATAL_FAILURE(
+      page_fixture::measure(page, headless_chromium::kDesktop, kGeometryScript, m));
   ASSERT_GE(m["yTicks"].size(), 2u);
   ASSERT_GE(m["xTicks"].size(), 2u);
   // The ticks are round: whole percents and whole values a step apart.
@@ -258,7 +243,8 @@ class SweepPageOnScreens : public SweepPageInBrowser,
 
 TEST_P(SweepPageOnScreens, FitsTheScreenWithTheChartLegibleAndItsLabelsApart) {
   const Viewport viewport = GetParam();
-  const nlohmann::json m = evaluate(viewport, kLayoutScript);
+  nlohmann::json m;
+  ASSERT_NO_FATAL_FAILURE(page_fixture::measure(page, viewport, kLayoutScript, m));
   EXPECT_EQ(m["innerWidth"], viewport.width);
   EXPECT_LE(m["scrollWidth"].get<double>(), m["innerWidth"].get<double>())
       << "the page scrolls sideways";

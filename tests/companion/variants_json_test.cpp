@@ -7,27 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "battle/run_battle.h"
 #include "companion/tournament/tournament_writer.h"
 #include "companion/variants/variants_reader.h"
+#include "figures_file_support.h"
 #include "test_support.h"
 
 namespace {
 
+using figures_file_support::exampleInputs;
+using figures_file_support::expectRefused;
+using figures_file_support::Spoiled;
 using nlohmann::json;
-using test_support::TempDir;
-
-PlayInputs exampleInputs() {
-  TempDir folder;
-  test_support::placeExamples(folder);
-  RunFiles files;
-  EXPECT_TRUE(loadRunFiles(folder.path().string(), files));
-  return playInputsOf(std::move(files));
-}
 
 AblationRun exampleAblation() {
   AblationPlan plan;
@@ -72,25 +65,6 @@ TEST(VariantsJson, TheReaderTakesBackWhatTheWriterWrote) {
   const FiguresFile tournament = parseFiguresFile(tournamentJson(comparison.base), "t.json");
   ASSERT_TRUE(std::holds_alternative<Tournament>(tournament));
   EXPECT_EQ(std::get<Tournament>(tournament), comparison.base);
-}
-
-struct Spoiled {
-  const char* what;
-  std::function<void(json&)> spoil;
-  std::string message;
-};
-
-void expectRefused(const std::string& text, const Spoiled& c) {
-  SCOPED_TRACE(c.what);
-  json document = json::parse(text);
-  c.spoil(document);
-  try {
-    parseFiguresFile(document.dump(1), "f.json");
-    ADD_FAILURE() << "accepted";
-  } catch (const TournamentError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
-  }
 }
 
 TEST(VariantsJson, RefusesAnAblationWhoseFiguresContradictEachOther) {

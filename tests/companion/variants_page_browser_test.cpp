@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "companion/variants/skill_setting.h"
-#include "companion_support.h"
 #include "dom_elements.h"
 #include "headless_chromium.h"
 #include "page_fixture.h"
@@ -22,8 +21,6 @@
 
 namespace {
 
-using companion_support::ProgramRun;
-using companion_support::runLab;
 using test_support::readFile;
 using test_support::TempDir;
 using test_support::writeFile;
@@ -45,16 +42,6 @@ void placeFiles(const TempDir& folder, const std::string& name) {
   writeFile(folder.file(name + "/chara.txt"), roster);
 }
 
-// Runs command, which writes the JSON json into folder, then report: the
-// page of that JSON.
-void writeFiguresPage(const TempDir& folder, const std::string& command, const std::string& json,
-                      std::string& page) {
-  const ProgramRun run = runLab(command + " --json " + json, folder.path().string());
-  ASSERT_EQ(run.status, 0) << run.err;
-  page = page_fixture::writePage(folder, "report " + json, json + ".html");
-  ASSERT_FALSE(page.empty());
-}
-
 std::vector<DomElement> withAttribute(const std::string& html, const std::string& tag,
                                       const std::string& attribute) {
   std::vector<DomElement> found;
@@ -72,8 +59,9 @@ class AblationPageInBrowser : public ::testing::Test {
   void SetUp() override {
     SKIP_WHERE_CHROMIUM_CANNOT_START();
     placeFiles(folder, "files");
-    ASSERT_NO_FATAL_FAILURE(writeFiguresPage(
-        folder, "ablate --folder files --entry 1 --seed 7 --matches 60 --quiet", "a.json", page));
+    page = page_fixture::writeFiguresPage(
+        folder, "ablate --folder files --entry 1 --seed 7 --matches 60 --quiet", "a.json");
+    ASSERT_FALSE(page.empty());
   }
   TempDir folder;
   std::string page;
@@ -138,8 +126,9 @@ class ComparisonPageInBrowser : public ::testing::Test {
     const size_t damage = catalogue.find("<damage>", skill);
     catalogue.replace(damage, catalogue.find("</damage>", damage) - damage, "<damage>5");
     writeFile(folder.file("new/Skills.xml"), catalogue);
-    ASSERT_NO_FATAL_FAILURE(writeFiguresPage(
-        folder, "compare base new --seed 11 --matches 80 --quiet", "c.json", page));
+    page = page_fixture::writeFiguresPage(folder, "compare base new --seed 11 --matches 80 --quiet",
+                                          "c.json");
+    ASSERT_FALSE(page.empty());
   }
   TempDir folder;
   std::string page;

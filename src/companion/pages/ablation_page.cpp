@@ -4,7 +4,10 @@
 #include <sstream>
 
 #include "companion/pages/change_style.h"
+#include "companion/pages/example_matches.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_parts.h"
+#include "companion/pages/page_style.h"
 #include "companion/tournament/tournament.h"
 
 namespace {
@@ -88,9 +91,6 @@ void writeTable(std::ostringstream& out, const Ablation& ablation,
   out << "</tbody></table>\n";
 }
 
-const char* const kExampleLabels[kExampleKinds] = {
-    "first side wins", "second side wins", "double knock-out", "undecided", "stopped by a bound"};
-
 // The entry's pairs with its whole list, each with the commands that replay
 // its example matches (run where the files are).
 void writeExamples(std::ostringstream& out, const Ablation& ablation) {
@@ -102,10 +102,7 @@ void writeExamples(std::ostringstream& out, const Ablation& ablation) {
       const ExampleMatch& example = *pair.examples[k];
       out << "<li data-pair=\"" << pair.first << "," << pair.second << "\" data-kind=\""
           << kExampleKeys[k] << "\">pair " << pair.first << "," << pair.second << ", "
-          << kExampleLabels[k] << " (match " << example.match << ", " << example.turns
-          << (example.turns == 1 ? " turn" : " turns")
-          << "): <code class=\"replay\">battle-lab replay --seed " << example.seed << " --pair "
-          << pair.first << "," << pair.second << "</code></li>\n";
+          << exampleText(k, example, pair) << "</li>\n";
     }
   }
   out << "</ul></details>\n";
@@ -115,16 +112,13 @@ void writeExamples(std::ostringstream& out, const Ablation& ablation) {
 
 std::string renderAblationPage(const AblationRun& run, const std::string& source) {
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>Ablation "
-      << run.seed << " &mdash; " << text(source) << "</title>\n<style>" << kFiguresStyle
-      << "</style>\n</head>\n<body data-ablations=\"" << run.ablations.size()
+  out << pageHead("Ablation " + std::to_string(run.seed) + " &mdash; " + text(source),
+                  std::string(kPageStyle) + kTableStyle + kFiguresStyle, false)
+      << "<body data-ablations=\"" << run.ablations.size()
       << "\">\n<h1>What each skill is worth</h1>\n<dl class=\"facts\">\n<dt>File</dt><dd>"
       << text(source) << "</dd>\n<dt>Seed</dt><dd id=\"seed\">" << run.seed
-      << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << run.matches
-      << "</dd>\n<dt>Catalogue SHA-256</dt><dd><code id=\"catalogue-sha256\">"
-      << text(run.catalogueSha256)
-      << "</code></dd>\n<dt>Roster SHA-256</dt><dd><code id=\"roster-sha256\">"
-      << text(run.rosterSha256) << "</code></dd>\n</dl>\n"
+      << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << run.matches << "</dd>\n"
+      << filesFacts(run.catalogueSha256, run.rosterSha256) << "</dl>\n"
       << "<p>Each entry plays every other entry, both sides, with its whole list and again "
          "without each skill, on the same matches (pairs, sides and seeds). A skill's worth is "
          "the entry's win rate with it less without it, in points, with the 95 % interval of "
@@ -135,9 +129,8 @@ std::string renderAblationPage(const AblationRun& run, const std::string& source
     const std::vector<SkillWorth> worths = skillWorths(ablation);
     out << "<section class=\"ablation\" data-entry=\"" << ablation.entry << "\">\n<h2>Entry "
         << ablation.entry << " " << text(ablation.name) << "</h2>\n<p class=\"base-rate\">Win rate "
-        << "with its whole list: " << percentText(rate.rate) << " [" << fixedText(100 * rate.low, 1)
-        << ", " << fixedText(100 * rate.high, 1) << "] (" << rate.successes << " of " << rate.trials
-        << ")</p>\n";
+        << "with its whole list: " << intervalText(rate) << " (" << rate.successes << " of "
+        << rate.trials << ")</p>\n";
     writeChart(out, ablation, worths);
     writeTable(out, ablation, worths);
     writeExamples(out, ablation);

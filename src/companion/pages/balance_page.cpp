@@ -8,15 +8,13 @@
 #include "companion/pages/change_style.h"
 #include "companion/pages/chart_ticks.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_parts.h"
+#include "companion/pages/page_style.h"
 
 namespace {
 
 std::string text(std::string_view raw) { return escapeHtml(raw); }
 
-// A position in a chart, in SVG units.
-std::string at(double value) { return fixedText(value, 2); }
-
-constexpr double kPercent = 100;
 constexpr double kEven = 50;
 
 // The search's chart: matches spent along, points from 50 % up.
@@ -50,17 +48,7 @@ constexpr const char* kBandTint = "#dde9f7";
 // drawn larger to stay legible, and every other tick goes unlabelled where
 // they would crowd. Tables scroll within their own box, their cells on one
 // line each.
-const char* kStyle = R"(
-body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
-h1,h2,p,dd,figcaption{overflow-wrap:anywhere}
-h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
-.scroll{overflow-x:auto;max-width:100%}
-table{border-collapse:collapse;margin:.5em 0}
-td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right;white-space:nowrap}
-thead th{white-space:normal}
-td.text,th.text{text-align:left}
-tfoot td{font-weight:bold}
-code{background:#f4f4f4;padding:0 .3em}
+const char* kStyle = R"(tfoot td{font-weight:bold}
 dl.facts{display:grid;grid-template-columns:max-content 1fr;gap:.15em 1em}
 dl.facts dt{font-weight:bold} dl.facts dd{margin:0}
 svg.chart{display:block;width:100%;height:auto;font-size:12px;fill:#333}
@@ -158,43 +146,43 @@ void writeSearchChart(std::ostringstream& out, const BalanceFigures& f) {
       << "\" role=\"img\" aria-label=\"objective of every candidate against the matches "
          "spent\">\n";
   const double axisY = kSearchTop + plotHeight;
-  out << "<line x1=\"" << kSearchLeft << "\" y1=\"" << at(axisY) << "\" x2=\""
-      << at(kSearchLeft + plotWidth) << "\" y2=\"" << at(axisY)
+  out << "<line x1=\"" << kSearchLeft << "\" y1=\"" << position(axisY) << "\" x2=\""
+      << position(kSearchLeft + plotWidth) << "\" y2=\"" << position(axisY)
       << "\" stroke=\"#333\"/>\n<line x1=\"" << kSearchLeft << "\" y1=\"" << kSearchTop
-      << "\" x2=\"" << kSearchLeft << "\" y2=\"" << at(axisY) << "\" stroke=\"#333\"/>\n";
+      << "\" x2=\"" << kSearchLeft << "\" y2=\"" << position(axisY) << "\" stroke=\"#333\"/>\n";
   const int64_t xIntervals = (xAxis.high - xAxis.low) / xAxis.step;
   for (int64_t m = xAxis.low; m <= xAxis.high; m += xAxis.step) {
-    out << "<line class=\"x-tick\" data-value=\"" << m << "\" x1=\"" << at(x(double(m)))
-        << "\" y1=\"" << at(axisY) << "\" x2=\"" << at(x(double(m))) << "\" y2=\"" << at(axisY + 4)
-        << "\" stroke=\"#333\"/>\n<text class=\"x-label"
+    out << "<line class=\"x-tick\" data-value=\"" << m << "\" x1=\"" << position(x(double(m)))
+        << "\" y1=\"" << position(axisY) << "\" x2=\"" << position(x(double(m))) << "\" y2=\""
+        << position(axisY + 4) << "\" stroke=\"#333\"/>\n<text class=\"x-label"
         << (labelledWhenNarrow(m, xAxis.step, xIntervals) ? "" : " unlabelled-narrow") << "\" x=\""
-        << at(x(double(m))) << "\" y=\"" << at(axisY + 18) << "\" text-anchor=\"middle\">"
-        << tickLabel(m, xAxis.step) << "</text>\n";
+        << position(x(double(m))) << "\" y=\"" << position(axisY + 18)
+        << "\" text-anchor=\"middle\">" << tickLabel(m, xAxis.step) << "</text>\n";
   }
-  out << "<text x=\"" << at(kSearchLeft + plotWidth / 2) << "\" y=\"" << kSearchHeight - 4
+  out << "<text x=\"" << position(kSearchLeft + plotWidth / 2) << "\" y=\"" << kSearchHeight - 4
       << "\" text-anchor=\"middle\">matches spent</text>\n";
   const int64_t yIntervals = (yAxis.high - yAxis.low) / yAxis.step;
   for (int64_t p = yAxis.low; p <= yAxis.high; p += yAxis.step) {
     out << "<line class=\"y-tick\" data-value=\"" << p << "\" x1=\"" << kSearchLeft + 1
-        << "\" y1=\"" << at(y(double(p))) << "\" x2=\"" << at(kSearchLeft + plotWidth) << "\" y2=\""
-        << at(y(double(p))) << "\" stroke=\"#e8e8e8\"/>\n<text class=\"y-label"
+        << "\" y1=\"" << position(y(double(p))) << "\" x2=\"" << position(kSearchLeft + plotWidth)
+        << "\" y2=\"" << position(y(double(p))) << "\" stroke=\"#e8e8e8\"/>\n<text class=\"y-label"
         << (labelledWhenNarrow(p, yAxis.step, yIntervals) ? "" : " unlabelled-narrow") << "\" x=\""
-        << kSearchLeft - 6 << "\" y=\"" << at(y(double(p)) + 4) << "\" text-anchor=\"end\">" << p
-        << "</text>\n";
+        << kSearchLeft - 6 << "\" y=\"" << position(y(double(p)) + 4) << "\" text-anchor=\"end\">"
+        << p << "</text>\n";
   }
   const double middle = kSearchTop + plotHeight / 2;
-  out << "<text x=\"14\" y=\"" << at(middle)
-      << "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " << at(middle)
+  out << "<text x=\"14\" y=\"" << position(middle)
+      << "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " << position(middle)
       << ")\">points</text>\n";
   out << "<line id=\"band-line\" data-band=\"" << fixedText(f.band, 6) << "\" x1=\"" << kSearchLeft
-      << "\" y1=\"" << at(y(f.band)) << "\" x2=\"" << at(kSearchLeft + plotWidth) << "\" y2=\""
-      << at(y(f.band)) << "\" stroke=\"" << kAfterColour
+      << "\" y1=\"" << position(y(f.band)) << "\" x2=\"" << position(kSearchLeft + plotWidth)
+      << "\" y2=\"" << position(y(f.band)) << "\" stroke=\"" << kAfterColour
       << "\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n<text x=\"" << kSearchLeft + 4
-      << "\" y=\"" << at(y(f.band) - 5) << "\">band</text>\n";
+      << "\" y=\"" << position(y(f.band) - 5) << "\">band</text>\n";
   // The path of the largest distance, candidate after candidate.
   out << "<polyline fill=\"none\" stroke=\"#bbb\" points=\"";
   for (const BalanceStep& s : f.steps) {
-    out << at(x(double(s.matchesSpent))) << "," << at(y(s.objective.largest)) << " ";
+    out << position(x(double(s.matchesSpent))) << "," << position(y(s.objective.largest)) << " ";
   }
   out << "\"/>\n";
   for (size_t i = 0; i < f.steps.size(); ++i) {
@@ -206,27 +194,27 @@ void writeSearchChart(std::ostringstream& out, const BalanceFigures& f) {
                 " " + std::to_string(s.values[k]);
     }
     out << "<rect class=\"step-spread\" data-step=\"" << i << "\" data-spread=\""
-        << fixedText(s.objective.spread, 6) << "\" x=\"" << at(cx - kSquareSide / 2) << "\" y=\""
-        << at(y(s.objective.spread) - kSquareSide / 2) << "\" width=\"" << kSquareSide
-        << "\" height=\"" << kSquareSide << "\" fill=\"#fff\" stroke=\"#888\"/>\n"
+        << fixedText(s.objective.spread, 6) << "\" x=\"" << position(cx - kSquareSide / 2)
+        << "\" y=\"" << position(y(s.objective.spread) - kSquareSide / 2) << "\" width=\""
+        << kSquareSide << "\" height=\"" << kSquareSide << "\" fill=\"#fff\" stroke=\"#888\"/>\n"
         << "<circle class=\"step-largest\" data-step=\"" << i << "\" data-matches-spent=\""
         << s.matchesSpent << "\" data-largest=\"" << fixedText(s.objective.largest, 6) << "\" cx=\""
-        << at(cx) << "\" cy=\"" << at(y(s.objective.largest)) << "\" r=\"" << kPointRadius
-        << "\" fill=\"#222\"><title>candidate " << i + 1 << ": " << values << "; largest "
-        << fixedText(s.objective.largest, 1) << ", spread " << fixedText(s.objective.spread, 1)
-        << " points</title></circle>\n";
+        << position(cx) << "\" cy=\"" << position(y(s.objective.largest)) << "\" r=\""
+        << kPointRadius << "\" fill=\"#222\"><title>candidate " << i + 1 << ": " << values
+        << "; largest " << fixedText(s.objective.largest, 1) << ", spread "
+        << fixedText(s.objective.spread, 1) << " points</title></circle>\n";
   }
   const BalanceStep& best = f.steps[f.best];
   const double bestX = x(double(best.matchesSpent));
   const double bestY = y(best.objective.largest);
-  out << "<circle id=\"best-mark\" data-step=\"" << f.best << "\" cx=\"" << at(bestX) << "\" cy=\""
-      << at(bestY) << "\" r=\"" << kBestRadius
+  out << "<circle id=\"best-mark\" data-step=\"" << f.best << "\" cx=\"" << position(bestX)
+      << "\" cy=\"" << position(bestY) << "\" r=\"" << kBestRadius
       << "\" fill=\"none\" stroke=\"#d73027\" stroke-width=\"2\"/>\n";
   // The label stands on the side of the ring that has room: a search that
   // reaches the band ends at its best, at the right edge.
   const bool onTheLeft = bestX > kSearchLeft + plotWidth / 2;
-  out << "<text x=\"" << at(onTheLeft ? bestX - kBestRadius - 2 : bestX + kBestRadius + 2)
-      << "\" y=\"" << at(bestY - kBestRadius) << "\" text-anchor=\""
+  out << "<text x=\"" << position(onTheLeft ? bestX - kBestRadius - 2 : bestX + kBestRadius + 2)
+      << "\" y=\"" << position(bestY - kBestRadius) << "\" text-anchor=\""
       << (onTheLeft ? "end" : "start") << "\">best</text>\n</svg>\n";
 }
 
@@ -271,24 +259,23 @@ void writeRateMark(std::ostringstream& out, const char* round, bool after,
   out << "<line class=\"interval\" data-round=\"" << round << "\" data-entry=\"" << e.entry
       << "\" data-rate=\"" << fixedText(e.rate.rate, 6) << "\" data-low=\""
       << fixedText(e.rate.low, 6) << "\" data-high=\"" << fixedText(e.rate.high, 6) << "\" x1=\""
-      << at(x(e.rate.low)) << "\" y1=\"" << at(middle) << "\" x2=\"" << at(x(e.rate.high))
-      << "\" y2=\"" << at(middle) << "\" stroke=\"" << colour << "\" stroke-width=\"2\"/>\n";
+      << position(x(e.rate.low)) << "\" y1=\"" << position(middle) << "\" x2=\""
+      << position(x(e.rate.high)) << "\" y2=\"" << position(middle) << "\" stroke=\"" << colour
+      << "\" stroke-width=\"2\"/>\n";
   const double cx = x(e.rate.rate);
   if (after) {
     out << "<rect class=\"rate-after\" data-round=\"" << round << "\" data-entry=\"" << e.entry
-        << "\" x=\"" << at(cx - kDiamondSide / 2) << "\" y=\"" << at(middle - kDiamondSide / 2)
-        << "\" width=\"" << kDiamondSide << "\" height=\"" << kDiamondSide
-        << "\" transform=\"rotate(45 " << at(cx) << " " << at(middle) << ")\" fill=\"" << colour
-        << "\">";
+        << "\" x=\"" << position(cx - kDiamondSide / 2) << "\" y=\""
+        << position(middle - kDiamondSide / 2) << "\" width=\"" << kDiamondSide << "\" height=\""
+        << kDiamondSide << "\" transform=\"rotate(45 " << position(cx) << " " << position(middle)
+        << ")\" fill=\"" << colour << "\">";
   } else {
     out << "<circle class=\"rate-before\" data-round=\"" << round << "\" data-entry=\"" << e.entry
-        << "\" cx=\"" << at(cx) << "\" cy=\"" << at(middle) << "\" r=\"4\" fill=\"#fff\" stroke=\""
-        << colour << "\" stroke-width=\"2\">";
+        << "\" cx=\"" << position(cx) << "\" cy=\"" << position(middle)
+        << "\" r=\"4\" fill=\"#fff\" stroke=\"" << colour << "\" stroke-width=\"2\">";
   }
   out << "<title>" << text(e.name) << ", " << (after ? "after" : "before") << ": "
-      << percentText(e.rate.rate) << " [" << fixedText(kPercent * e.rate.low, 1) << ", "
-      << fixedText(kPercent * e.rate.high, 1) << "]</title>" << (after ? "</rect>" : "</circle>")
-      << "\n";
+      << intervalText(e.rate) << "</title>" << (after ? "</rect>" : "</circle>") << "\n";
 }
 
 void writeRateChart(std::ostringstream& out, const BalanceFigures& f, const AxisTicks& axis,
@@ -307,29 +294,31 @@ void writeRateChart(std::ostringstream& out, const BalanceFigures& f, const Axis
       << "\" role=\"img\" aria-label=\"each entry's win rate before and after\">\n";
   const double bandLeft = x((kEven - f.band) / kPercent);
   const double bandRight = x((kEven + f.band) / kPercent);
-  out << "<rect class=\"band\" data-band=\"" << fixedText(f.band, 6) << "\" x=\"" << at(bandLeft)
-      << "\" y=\"" << kRatesTop << "\" width=\"" << at(bandRight - bandLeft) << "\" height=\""
-      << entries * kRatesRow << "\" fill=\"" << kBandTint << "\"/>\n";
+  out << "<rect class=\"band\" data-band=\"" << fixedText(f.band, 6) << "\" x=\""
+      << position(bandLeft) << "\" y=\"" << kRatesTop << "\" width=\""
+      << position(bandRight - bandLeft) << "\" height=\"" << entries * kRatesRow << "\" fill=\""
+      << kBandTint << "\"/>\n";
   for (const double edge : {bandLeft, bandRight}) {
-    out << "<line x1=\"" << at(edge) << "\" y1=\"" << kRatesTop << "\" x2=\"" << at(edge)
-        << "\" y2=\"" << at(axisY) << "\" stroke=\"" << kAfterColour
+    out << "<line x1=\"" << position(edge) << "\" y1=\"" << kRatesTop << "\" x2=\""
+        << position(edge) << "\" y2=\"" << position(axisY) << "\" stroke=\"" << kAfterColour
         << "\" stroke-dasharray=\"4 3\"/>\n";
   }
-  out << "<line x1=\"" << at(x(kEven / kPercent)) << "\" y1=\"" << kRatesTop << "\" x2=\""
-      << at(x(kEven / kPercent)) << "\" y2=\"" << at(axisY) << "\" stroke=\"#333\"/>\n<line x1=\""
-      << kRatesLeft << "\" y1=\"" << at(axisY) << "\" x2=\"" << at(kRatesLeft + plotWidth)
-      << "\" y2=\"" << at(axisY) << "\" stroke=\"#333\"/>\n";
+  out << "<line x1=\"" << position(x(kEven / kPercent)) << "\" y1=\"" << kRatesTop << "\" x2=\""
+      << position(x(kEven / kPercent)) << "\" y2=\"" << position(axisY)
+      << "\" stroke=\"#333\"/>\n<line x1=\"" << kRatesLeft << "\" y1=\"" << position(axisY)
+      << "\" x2=\"" << position(kRatesLeft + plotWidth) << "\" y2=\"" << position(axisY)
+      << "\" stroke=\"#333\"/>\n";
   // The chart is drawn at a phone's width: at most kMaxHpIntervals labels
   // of three digits stay apart.
   for (int64_t p = axis.low; p <= axis.high; p += axis.step) {
     const double tx = x(double(p) / kPercent);
-    out << "<line class=\"rate-tick\" data-value=\"" << p << "\" x1=\"" << at(tx) << "\" y1=\""
-        << at(axisY) << "\" x2=\"" << at(tx) << "\" y2=\"" << at(axisY + 4)
-        << "\" stroke=\"#333\"/>\n";
-    out << "<text x=\"" << at(tx) << "\" y=\"" << at(axisY + 17) << "\" text-anchor=\"middle\">"
-        << p << "</text>\n";
+    out << "<line class=\"rate-tick\" data-value=\"" << p << "\" x1=\"" << position(tx)
+        << "\" y1=\"" << position(axisY) << "\" x2=\"" << position(tx) << "\" y2=\""
+        << position(axisY + 4) << "\" stroke=\"#333\"/>\n";
+    out << "<text x=\"" << position(tx) << "\" y=\"" << position(axisY + 17)
+        << "\" text-anchor=\"middle\">" << p << "</text>\n";
   }
-  out << "<text x=\"" << at(kRatesLeft + plotWidth / 2) << "\" y=\"" << height - 4
+  out << "<text x=\"" << position(kRatesLeft + plotWidth / 2) << "\" y=\"" << height - 4
       << "\" text-anchor=\"middle\">win rate, %</text>\n";
   for (int i = 0; i < entries; ++i) {
     const int top = kRatesTop + i * kRatesRow;
@@ -344,8 +333,7 @@ void writeRateChart(std::ostringstream& out, const BalanceFigures& f, const Axis
 
 std::string rateCell(const BalanceEntryRate& e, double band) {
   const bool inside = std::fabs(kPercent * e.rate.rate - kEven) <= band;
-  return "<td data-rate=\"" + fixedText(e.rate.rate, 6) + "\">" + percentText(e.rate.rate) + " [" +
-         fixedText(kPercent * e.rate.low, 1) + ", " + fixedText(kPercent * e.rate.high, 1) + "]" +
+  return "<td data-rate=\"" + fixedText(e.rate.rate, 6) + "\">" + intervalText(e.rate) +
          (inside ? " &#10003;" : "") + "</td>";
 }
 
@@ -376,11 +364,10 @@ void writeRateTable(std::ostringstream& out, const BalanceFigures& f) {
 
 std::string renderBalancePage(const BalanceFigures& f, const std::string& source) {
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
-         "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Balance "
-      << f.seed << " &mdash; " << text(source) << "</title>\n<style>" << kStyle
-      << "</style>\n</head>\n<body data-steps=\"" << f.steps.size() << "\" data-entries=\""
-      << f.before.entries.size() << "\">\n<h1>Balance search</h1>\n";
+  out << pageHead("Balance " + std::to_string(f.seed) + " &mdash; " + text(source),
+                  std::string(kPageStyle) + kTableStyle + kScrollingTableStyle + kStyle, true)
+      << "<body data-steps=\"" << f.steps.size() << "\" data-entries=\"" << f.before.entries.size()
+      << "\">\n<h1>Balance search</h1>\n";
   writeFacts(out, f, source);
   writeVerdict(out, f);
   out << "<h2>The search: how even each candidate is, against the matches spent</h2>\n<p>Each "

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 
+#include "companion/pages/page_numbers.h"
 #include "companion/variants/paired_difference.h"
 
 // How the pages of ablate and compare show a paired change: in points of
@@ -29,37 +29,18 @@ inline const char* changeTint(double change, bool significant) {
   return change > 0 ? kRiseTint : kFallTint;
 }
 
-inline std::string fixedText(double value, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
-  return buffer;
-}
-
-inline std::string signedPoints(double rate) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%+.1f", 100 * rate);
-  return buffer;
-}
-
-inline std::string percentText(double rate) { return fixedText(100 * rate, 1) + " %"; }
-
 // "+4.2 [+1.3, +7.0]": a change and its interval, in points.
 inline std::string changeText(double change, double low, double high) {
   return signedPoints(change) + " [" + signedPoints(low) + ", " + signedPoints(high) + "]";
 }
 
-// The common look of the pages of ablate and compare.
-inline constexpr const char* kFiguresStyle = R"(
-body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
-h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
-table{border-collapse:collapse;margin:.5em 0}
-td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right}
-td.text,th.text{text-align:left}
-tr.significant td.change{font-weight:bold}
+// What the pages of ablate, compare and sweep add to the tables' look: a
+// change and a rate on one line, a marked change in bold, the facts in two
+// columns, and the charts' text.
+inline constexpr const char* kFiguresStyle = R"(tr.significant td.change{font-weight:bold}
 td.change span.mark{margin-left:.3em}
 td.change,td.rate{white-space:nowrap} code.replay{white-space:nowrap}
 tr.never-used{color:#888}
-code{background:#f4f4f4;padding:0 .3em}
 dl.facts dt{font-weight:bold;float:left;width:13em;clear:left} dl.facts dd{margin-left:14em}
 svg text{font-size:12px;font-family:sans-serif}
 )";

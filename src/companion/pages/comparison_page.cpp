@@ -3,7 +3,10 @@
 #include <sstream>
 
 #include "companion/pages/change_style.h"
+#include "companion/pages/example_matches.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_parts.h"
+#include "companion/pages/page_style.h"
 #include "companion/variants/variants_table.h"
 
 namespace {
@@ -32,9 +35,6 @@ const PairTotals* pairOf(const Tournament& t, uint64_t first, uint64_t second) {
   return nullptr;
 }
 
-const char* const kExampleLabels[kExampleKinds] = {
-    "first side wins", "second side wins", "double knock-out", "undecided", "stopped by a bound"};
-
 void writeExamples(std::ostringstream& out, const char* version, const std::string& folder,
                    const PairTotals* pair) {
   if (pair == nullptr) return;
@@ -42,11 +42,8 @@ void writeExamples(std::ostringstream& out, const char* version, const std::stri
     if (!pair->examples[k]) continue;
     const ExampleMatch& example = *pair->examples[k];
     out << "<div class=\"example\" data-version=\"" << version << "\" data-kind=\""
-        << kExampleKeys[k] << "\">" << version << ", " << kExampleLabels[k] << " (match "
-        << example.match << ", " << example.turns << (example.turns == 1 ? " turn" : " turns")
-        << "): <code class=\"replay\">battle-lab replay --folder " << text(shellWord(folder))
-        << " --seed " << example.seed << " --pair " << pair->first << "," << pair->second
-        << "</code></div>";
+        << kExampleKeys[k] << "\">" << version << ", "
+        << exampleText(k, example, *pair, text(shellWord(folder))) << "</div>";
   }
 }
 
@@ -115,11 +112,9 @@ void writeMovedMost(std::ostringstream& out, const ComparisonRun& run) {
 
 std::string renderComparisonPage(const ComparisonRun& run, const std::string& source) {
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-         "Comparison "
-      << run.seed << " &mdash; " << text(source) << "</title>\n<style>" << kFiguresStyle
-      << "</style>\n</head>\n<body>\n<h1>" << text(run.baseFolder) << " against "
-      << text(run.newFolder) << "</h1>\n";
+  out << pageHead("Comparison " + std::to_string(run.seed) + " &mdash; " + text(source),
+                  std::string(kPageStyle) + kTableStyle + kFiguresStyle, false)
+      << "<body>\n<h1>" << text(run.baseFolder) << " against " << text(run.newFolder) << "</h1>\n";
   writeFacts(out, run, source);
   out << "<p>Both versions play the same matches (pairs, sides and seeds); each change comes "
          "with the 95 % interval of the paired difference, in points, and is marked * and "

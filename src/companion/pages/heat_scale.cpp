@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "companion/pages/page_numbers.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ HeatColour heatColour(double rate) {
 }
 
 std::string cssColour(const HeatColour& colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
-  return text;
+  return hexColour(colour.red, colour.green, colour.blue);
 }
 
 bool needsLightText(const HeatColour& colour) {

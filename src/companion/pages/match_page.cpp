@@ -1,7 +1,6 @@
 #include "companion/pages/match_page.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <sstream>
 
 #include "battle/match.h"
@@ -9,6 +8,9 @@
 #include "companion/pages/element_style.h"
 #include "companion/pages/event_sides.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_numbers.h"
+#include "companion/pages/page_parts.h"
+#include "companion/pages/page_style.h"
 #include "companion/pages/side_style.h"
 
 namespace {
@@ -28,12 +30,6 @@ constexpr int kChartRight = 16;
 
 std::string text(std::string_view raw) { return escapeHtml(raw); }
 
-std::string hexColour(unsigned char red, unsigned char green, unsigned char blue) {
-  char colour[8];
-  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", red, green, blue);
-  return colour;
-}
-
 std::string sideColour(int side) {
   const SideStyle& style = kSideStyles[side];
   return hexColour(style.red, style.green, style.blue);
@@ -45,16 +41,11 @@ std::string sideColour(int side) {
 // scales down, its text drawn larger to stay legible and every other tick
 // unlabelled where they would crowd, the grids scroll within their own
 // box, and a long name breaks anywhere.
-const char* kStyle = R"(
-body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
-h1,h3,p,li,summary{overflow-wrap:anywhere}
-h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
-.sides{display:flex;gap:1em 2em;flex-wrap:wrap}
+const char* kStyle = R"(.sides{display:flex;gap:1em 2em;flex-wrap:wrap}
 .status{border:1px solid #bbb;padding:.5em 1em;min-width:min(16em,100%);box-sizing:border-box}
 #hp-chart{display:block;width:100%;max-width:760px;height:auto;font-size:12px;fill:#333}
 .chart-legend>span{margin-right:1.5em}
 .swatch{display:inline-block;width:.9em;height:.9em;vertical-align:-.1em;margin-right:.4em}
-.scroll{overflow-x:auto;max-width:100%}
 @media (max-width:600px){body{margin:.6em} #hp-chart{font-size:22px} #hp-chart .unlabelled-narrow{display:none}}
 .status ol{margin:.3em 0;padding-left:1.8em}
 .status li.maintained{font-weight:bold;color:#7a4b00}
@@ -410,13 +401,10 @@ std::string renderMatchPage(const MatchLog& log, const std::string& source, int6
   std::ostringstream out;
   const std::string title =
       log.opening[0].name + " VS " + log.opening[1].name + " \xE2\x80\x94 " + source;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
-         "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
-      << text(title) << "</title>\n<style>" << kStyle << sideStyles() << elementStyles()
-      << "</style>\n</head>\n<body data-turns=\"" << log.turns.size() << "\" data-chosen=\""
-      << chosenTurn << "\">\n<h1>" << text(log.opening[0].name) << " VS "
-      << text(log.opening[1].name) << "</h1>\n<p>" << text(source) << ": " << log.turns.size()
-      << " turns";
+  out << pageHead(text(title), kPageStyle + (kStyle + sideStyles()) + elementStyles(), true)
+      << "<body data-turns=\"" << log.turns.size() << "\" data-chosen=\"" << chosenTurn
+      << "\">\n<h1>" << text(log.opening[0].name) << " VS " << text(log.opening[1].name)
+      << "</h1>\n<p>" << text(source) << ": " << log.turns.size() << " turns";
   for (int side = 0; side < 2; ++side) {
     if (log.defeated(side)) out << "; " << text(log.opening[side].name) << " defeated";
   }

@@ -8,6 +8,8 @@
 #include "companion/pages/change_style.h"
 #include "companion/pages/chart_ticks.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_parts.h"
+#include "companion/pages/page_style.h"
 
 namespace {
 
@@ -42,14 +44,10 @@ constexpr const char* kOthersDash = "7 4";
 const char* lineColour(size_t index) { return kLineColours[index % kLineColourCount]; }
 Mark lineMark(size_t index) { return kMarks[index % kMarkCount]; }
 
-const char* kStyle = R"(
-h1,h2,p,dd,li{overflow-wrap:anywhere}
-#sweep-chart{display:block;width:100%;max-width:760px;height:auto;fill:#333}
+const char* kStyle = R"(#sweep-chart{display:block;width:100%;max-width:760px;height:auto;fill:#333}
 #sweep-chart text{font-size:12px}
 ul.chart-key{list-style:none;padding:0;margin:.4em 0;display:flex;flex-wrap:wrap;gap:.3em 1.4em}
 ul.chart-key svg{vertical-align:middle;margin-right:.3em}
-.scroll{overflow-x:auto;max-width:100%}
-td,th{white-space:nowrap} thead th{white-space:normal}
 tr.own td{background:#f4f4f4}
 tr.value-start td{border-top:2px solid #888}
 @media (max-width:600px){body{margin:.6em} #sweep-chart text{font-size:22px}
@@ -75,8 +73,6 @@ struct Axis {
   }
 };
 
-std::string number(double value) { return fixedText(value, 2); }
-
 const char* markElement(Mark mark) {
   switch (mark) {
     case Mark::Circle:
@@ -94,22 +90,24 @@ void writeMark(std::ostringstream& out, Mark mark, double x, double y, double si
   out << "<" << markElement(mark) << " " << attributes;
   switch (mark) {
     case Mark::Circle:
-      out << " cx=\"" << number(x) << "\" cy=\"" << number(y) << "\" r=\"" << number(size) << "\"";
+      out << " cx=\"" << position(x) << "\" cy=\"" << position(y) << "\" r=\"" << position(size)
+          << "\"";
       break;
     case Mark::Square:
-      out << " x=\"" << number(x - size) << "\" y=\"" << number(y - size) << "\" width=\""
-          << number(2 * size) << "\" height=\"" << number(2 * size) << "\"";
+      out << " x=\"" << position(x - size) << "\" y=\"" << position(y - size) << "\" width=\""
+          << position(2 * size) << "\" height=\"" << position(2 * size) << "\"";
       break;
     case Mark::Triangle:
       // Its box centred on the point, as every mark's is.
-      out << " points=\"" << number(x) << "," << number(y - size * 1.2) << " "
-          << number(x + size * 1.2) << "," << number(y + size * 1.2) << " "
-          << number(x - size * 1.2) << "," << number(y + size * 1.2) << "\"";
+      out << " points=\"" << position(x) << "," << position(y - size * 1.2) << " "
+          << position(x + size * 1.2) << "," << position(y + size * 1.2) << " "
+          << position(x - size * 1.2) << "," << position(y + size * 1.2) << "\"";
       break;
     case Mark::Diamond:
-      out << " points=\"" << number(x) << "," << number(y - size * 1.3) << " "
-          << number(x + size * 1.3) << "," << number(y) << " " << number(x) << ","
-          << number(y + size * 1.3) << " " << number(x - size * 1.3) << "," << number(y) << "\"";
+      out << " points=\"" << position(x) << "," << position(y - size * 1.3) << " "
+          << position(x + size * 1.3) << "," << position(y) << " " << position(x) << ","
+          << position(y + size * 1.3) << " " << position(x - size * 1.3) << "," << position(y)
+          << "\"";
       break;
   }
   if (title.empty()) {
@@ -222,15 +220,15 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
   for (int64_t tick = y.ticks.low; tick <= y.ticks.high; tick += y.ticks.step) {
     const double at = y.of(static_cast<double>(tick));
     out << "<line class=\"y-grid\" data-tick=\"" << tick << "\" x1=\"" << kChartLeft << "\" y1=\""
-        << number(at) << "\" x2=\"" << plotRight << "\" y2=\"" << number(at)
+        << position(at) << "\" x2=\"" << plotRight << "\" y2=\"" << position(at)
         << "\" stroke=\"#e4e4e4\"/>\n<text class=\"y-tick"
         << (labelledWhenNarrow(tick, y.ticks.step, rateIntervals) ? "" : " unlabelled-narrow")
-        << "\" x=\"" << kChartLeft - 6 << "\" y=\"" << number(at + 4) << "\" text-anchor=\"end\">"
+        << "\" x=\"" << kChartLeft - 6 << "\" y=\"" << position(at + 4) << "\" text-anchor=\"end\">"
         << tick << " %</text>\n";
   }
-  out << "<text class=\"y-label\" x=\"16\" y=\"" << number((kChartTop + plotBottom) / 2)
+  out << "<text class=\"y-label\" x=\"16\" y=\"" << position((kChartTop + plotBottom) / 2)
       << "\" text-anchor=\"middle\" transform=\"rotate(-90 16 "
-      << number((kChartTop + plotBottom) / 2) << ")\">win rate</text>\n";
+      << position((kChartTop + plotBottom) / 2) << ")\">win rate</text>\n";
   // The swept axis: the values' own labels where none is a number.
   const int64_t valueIntervals = (x.ticks.high - x.ticks.low) / x.ticks.step;
   out << "<line x1=\"" << kChartLeft << "\" y1=\"" << plotBottom << "\" x2=\"" << plotRight
@@ -241,24 +239,24 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
     const bool named = f.numeric || (tick >= 0 && static_cast<size_t>(tick) < sweep.points.size());
     if (!named) continue;
     const double at = x.of(static_cast<double>(tick));
-    out << "<line class=\"x-grid\" data-tick=\"" << tick << "\" x1=\"" << number(at) << "\" y1=\""
-        << plotBottom << "\" x2=\"" << number(at) << "\" y2=\"" << plotBottom + 5
+    out << "<line class=\"x-grid\" data-tick=\"" << tick << "\" x1=\"" << position(at) << "\" y1=\""
+        << plotBottom << "\" x2=\"" << position(at) << "\" y2=\"" << plotBottom + 5
         << "\" stroke=\"#333\"/>\n<text class=\"x-tick"
         << (labelledWhenNarrow(tick, x.ticks.step, valueIntervals) ? "" : " unlabelled-narrow")
-        << "\" x=\"" << number(at) << "\" y=\"" << plotBottom + 20 << "\" text-anchor=\"middle\">"
+        << "\" x=\"" << position(at) << "\" y=\"" << plotBottom + 20 << "\" text-anchor=\"middle\">"
         << (f.numeric ? std::to_string(tick) : text(sweep.points[static_cast<size_t>(tick)].value))
         << "</text>\n";
   }
-  out << "<text class=\"x-label\" x=\"" << number((kChartLeft + plotRight) / 2.0) << "\" y=\""
+  out << "<text class=\"x-label\" x=\"" << position((kChartLeft + plotRight) / 2.0) << "\" y=\""
       << kChartHeight - 8 << "\" text-anchor=\"middle\">" << text(sweep.shortname) << " "
       << text(sweep.field) << "</text>\n";
   // The catalogue's own value.
   if (f.numeric) {
     const double at = x.of(static_cast<double>(*sweep.ownValue));
     out << "<g class=\"own-value\" data-value=\"" << *sweep.ownValue << "\"><line x1=\""
-        << number(at) << "\" y1=\"" << kChartTop - 4 << "\" x2=\"" << number(at) << "\" y2=\""
+        << position(at) << "\" y1=\"" << kChartTop - 4 << "\" x2=\"" << position(at) << "\" y2=\""
         << plotBottom << "\" stroke=\"#555\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"/>"
-        << "<text x=\"" << number(at) << "\" y=\"" << kChartTop - 10
+        << "<text x=\"" << position(at) << "\" y=\"" << kChartTop - 10
         << "\" text-anchor=\"middle\">own " << *sweep.ownValue << "</text></g>\n";
   }
   // Bands first, so that every line is drawn over every band.
@@ -268,9 +266,9 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
     out << "<polygon class=\"band\" data-entry=\"" << sweep.entries[e] << "\" fill=\""
         << lineColour(e) << "\" fill-opacity=\"0.13\" stroke=\"none\" points=\"";
     for (const DrawnPoint& p : line)
-      out << number(x.of(p.at)) << "," << number(yOf(p.rate.high)) << " ";
+      out << position(x.of(p.at)) << "," << position(yOf(p.rate.high)) << " ";
     for (auto p = line.rbegin(); p != line.rend(); ++p) {
-      out << number(x.of(p->at)) << "," << number(yOf(p->rate.low)) << " ";
+      out << position(x.of(p->at)) << "," << position(yOf(p->rate.low)) << " ";
     }
     out << "\"/>\n";
   }
@@ -287,7 +285,7 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
         << (holds ? std::string() : std::string(" stroke-dasharray=\"") + kOthersDash + "\"")
         << " points=\"";
     for (const DrawnPoint& p : line)
-      out << number(x.of(p.at)) << "," << number(yOf(p.rate.rate)) << " ";
+      out << position(x.of(p.at)) << "," << position(yOf(p.rate.rate)) << " ";
     out << "\"/>\n";
     for (const DrawnPoint& p : line) {
       const std::string value = p.own ? ownText(sweep) : sweep.points[p.value].value;
@@ -300,8 +298,7 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
                  << lineColour(e) << "\" stroke-width=\"1.5\"";
       const std::string title =
           std::to_string(sweep.entries[e]) + " " + f.names[e] + ", " + sweep.field + " " + value +
-          (p.own ? " (the catalogue's own)" : "") + ": " + percentText(p.rate.rate) + " [" +
-          fixedText(100 * p.rate.low, 1) + ", " + fixedText(100 * p.rate.high, 1) + "]";
+          (p.own ? " (the catalogue's own)" : "") + ": " + intervalText(p.rate);
       writeMark(out, lineMark(e), x.of(p.at), yOf(p.rate.rate), kMarkSize, attributes.str(), title);
       out << "\n";
     }
@@ -312,7 +309,7 @@ void writeChart(std::ostringstream& out, const Sweep& sweep, const SweepFigures&
   for (size_t e = 0; e < f.lines.size(); ++e) {
     if (f.lines[e].empty()) continue;
     out << "<text class=\"line-label\" data-entry=\"" << sweep.entries[e] << "\" x=\""
-        << plotRight + 6 << "\" y=\"" << number(places[e] + 4) << "\" fill=\"" << lineColour(e)
+        << plotRight + 6 << "\" y=\"" << position(places[e] + 4) << "\" fill=\"" << lineColour(e)
         << "\" font-weight=\"bold\">" << sweep.entries[e] << "</text>\n";
   }
   out << "</svg>\n";
@@ -356,9 +353,8 @@ void writeKey(std::ostringstream& out, const Sweep& sweep, const SweepFigures& f
 }
 
 void writeRateCells(std::ostringstream& out, const RateInterval& rate) {
-  out << "<td class=\"rate\" data-rate=\"" << fixedText(rate.rate, 6) << "\">"
-      << percentText(rate.rate) << " [" << fixedText(100 * rate.low, 1) << ", "
-      << fixedText(100 * rate.high, 1) << "]</td>";
+  out << "<td class=\"rate\" data-rate=\"" << fixedText(rate.rate, 6) << "\">" << intervalText(rate)
+      << "</td>";
 }
 
 void writeTable(std::ostringstream& out, const Sweep& sweep, const SweepFigures& f) {
@@ -419,23 +415,22 @@ std::string entryList(const Sweep& sweep) {
 std::string renderSweepPage(const Sweep& sweep, const std::string& source) {
   const SweepFigures figures = figuresOf(sweep);
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
-         "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Sweep of "
-      << text(sweep.shortname) << " " << text(sweep.field) << " &mdash; " << text(source)
-      << "</title>\n<style>" << kFiguresStyle << kStyle << "</style>\n</head>\n<body data-values=\""
-      << sweep.points.size() << "\" data-entries=\"" << sweep.entries.size() << "\">\n<h1>"
-      << text(sweep.shortname) << " " << text(sweep.field) << ": win rates by value</h1>\n"
+  out << pageHead(
+             "Sweep of " + text(sweep.shortname) + " " + text(sweep.field) + " &mdash; " +
+                 text(source),
+             std::string(kPageStyle) + kTableStyle + kFiguresStyle + kScrollingTableStyle + kStyle,
+             true)
+      << "<body data-values=\"" << sweep.points.size() << "\" data-entries=\""
+      << sweep.entries.size() << "\">\n<h1>" << text(sweep.shortname) << " " << text(sweep.field)
+      << ": win rates by value</h1>\n"
       << "<dl class=\"facts\">\n<dt>File</dt><dd>" << text(source)
       << "</dd>\n<dt>Skill</dt><dd id=\"shortname\">" << text(sweep.shortname)
       << "</dd>\n<dt>Field</dt><dd id=\"field\">" << text(sweep.field)
       << "</dd>\n<dt>The catalogue's own value</dt><dd id=\"own-value\">" << text(ownText(sweep))
       << "</dd>\n<dt>Entries holding it</dt><dd id=\"holders\">" << entryList(sweep)
       << "</dd>\n<dt>Seed</dt><dd id=\"seed\">" << sweep.base.seed
-      << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << sweep.base.matches
-      << "</dd>\n<dt>Catalogue SHA-256</dt><dd><code id=\"catalogue-sha256\">"
-      << text(sweep.base.catalogueSha256)
-      << "</code></dd>\n<dt>Roster SHA-256</dt><dd><code id=\"roster-sha256\">"
-      << text(sweep.base.rosterSha256) << "</code></dd>\n</dl>\n"
+      << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << sweep.base.matches << "</dd>\n"
+      << filesFacts(sweep.base.catalogueSha256, sweep.base.rosterSha256) << "</dl>\n"
       << "<p>The entries play every other entry, both sides, on the catalogue as it is and again "
          "with each value of the field, on the same matches (pairs, sides and seeds). Each line "
          "is one entry's win rate against the value, its band the 95 % interval; the lines of "

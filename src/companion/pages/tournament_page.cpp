@@ -1,42 +1,22 @@
 #include "companion/pages/tournament_page.h"
 
-#include <cstdio>
 #include <sstream>
 
+#include "companion/pages/example_matches.h"
 #include "companion/pages/heat_scale.h"
 #include "companion/pages/html_text.h"
+#include "companion/pages/page_numbers.h"
+#include "companion/pages/page_parts.h"
+#include "companion/pages/page_style.h"
 #include "companion/tournament/tournament_summary.h"
 
 namespace {
 
 std::string text(std::string_view raw) { return escapeHtml(raw); }
 
-std::string fixed(double value, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
-  return buffer;
-}
-
-std::string percent(double rate) { return fixed(100 * rate, 1) + " %"; }
-
-std::string interval(const RateInterval& r) {
-  return percent(r.rate) + " [" + fixed(100 * r.low, 1) + ", " + fixed(100 * r.high, 1) + "]";
-}
-
 // On a narrow screen the page keeps to its width: each table scrolls within
-// its own box, its cells on one line each (a name broken after every
-// character cannot be read; the column headings alone wrap, at their
-// spaces), and the facts stand one under the other.
-const char* kStyle = R"(
-body{font-family:sans-serif;margin:1.5em;color:#222;background:#fff}
-h1,h2,h3,p,dd{overflow-wrap:anywhere}
-h1{font-size:1.4em} h2{font-size:1.15em;border-bottom:1px solid #ccc;margin-top:1.6em}
-.scroll{overflow-x:auto;max-width:100%}
-table{border-collapse:collapse;margin:.5em 0}
-td,th{border:1px solid #ccc;padding:.2em .5em;text-align:right;white-space:nowrap}
-thead th{white-space:normal}
-td.text,th.text{text-align:left}
-table.heat td{width:4.5em;text-align:center}
+// its own box, and the facts stand one under the other.
+const char* kStyle = R"(table.heat td{width:4.5em;text-align:center}
 .heat-key{margin:.6em 0;width:max-content;max-width:100%}
 .heat-key .key-bar{display:flex}
 .heat-key .key-bar span{width:1.8em;height:1.2em}
@@ -46,7 +26,6 @@ table.heat td{width:4.5em;text-align:center}
 .heat-key figcaption{font-size:.85em;color:#555;max-width:22em}
 table.sortable th{cursor:pointer;background:#f2f2f2}
 table.sortable th[data-sorted]{background:#dde6f5}
-code{background:#f4f4f4;padding:0 .3em}
 div.example{white-space:nowrap} tr.never-used{color:#888}
 dl.facts dt{font-weight:bold;float:left;width:11em;clear:left} dl.facts dd{margin-left:12em}
 @media (max-width:600px){body{margin:.6em} dl.facts dt{float:none;width:auto} dl.facts dd{margin:0 0 .4em}}
@@ -86,11 +65,8 @@ void writeFacts(std::ostringstream& out, const Tournament& t, const std::string&
   out << "<dl class=\"facts\">\n<dt>File</dt><dd>" << text(source)
       << "</dd>\n<dt>Seed</dt><dd id=\"seed\">" << t.seed
       << "</dd>\n<dt>Matches per pair</dt><dd id=\"matches\">" << t.matches
-      << "</dd>\n<dt>Matches in all</dt><dd id=\"total-matches\">" << totalMatches(t)
-      << "</dd>\n<dt>Catalogue SHA-256</dt><dd><code id=\"catalogue-sha256\">"
-      << text(t.catalogueSha256)
-      << "</code></dd>\n<dt>Roster SHA-256</dt><dd><code id=\"roster-sha256\">"
-      << text(t.rosterSha256) << "</code></dd>\n";
+      << "</dd>\n<dt>Matches in all</dt><dd id=\"total-matches\">" << totalMatches(t) << "</dd>\n"
+      << filesFacts(t.catalogueSha256, t.rosterSha256);
   if (t.shard) out << "<dt>Shard</dt><dd id=\"shard\">" << text(*t.shard) << "</dd>\n";
   out << "</dl>\n";
 }
@@ -105,13 +81,13 @@ void writeRanking(std::ostringstream& out, const Tournament& t) {
   int rank = 0;
   for (const RankedEntry& r : rankEntries(t)) {
     const EntryTotals& e = *r.totals;
-    out << "<tr data-entry=\"" << e.entry << "\" data-rate=\"" << fixed(r.overall.rate, 6)
-        << "\" data-low=\"" << fixed(r.overall.low, 6) << "\" data-high=\""
-        << fixed(r.overall.high, 6) << "\"><td>" << ++rank << "</td><td>" << e.entry
+    out << "<tr data-entry=\"" << e.entry << "\" data-rate=\"" << fixedText(r.overall.rate, 6)
+        << "\" data-low=\"" << fixedText(r.overall.low, 6) << "\" data-high=\""
+        << fixedText(r.overall.high, 6) << "\"><td>" << ++rank << "</td><td>" << e.entry
         << "</td><td class=\"text\">" << text(e.name) << "</td><td>" << e.matches << "</td><td>"
         << e.wins << "</td><td>" << e.losses << "</td><td>" << e.doubleKnockouts << "</td><td>"
-        << e.undecided << "</td><td>" << e.aheadOnPoints << "</td><td>" << interval(r.overall)
-        << "</td><td>" << interval(r.asFirst) << "</td><td>" << interval(r.asSecond)
+        << e.undecided << "</td><td>" << e.aheadOnPoints << "</td><td>" << intervalText(r.overall)
+        << "</td><td>" << intervalText(r.asFirst) << "</td><td>" << intervalText(r.asSecond)
         << "</td></tr>\n";
   }
   out << "</tbody></table>\n</div>\n";
@@ -141,9 +117,9 @@ void writeHeatMap(std::ostringstream& out, const Tournament& t, const PairIndex&
       const double rate = static_cast<double>(wins) / static_cast<double>(pair->matches);
       const HeatColour colour = heatColour(rate);
       out << "<td data-row=\"" << row.entry << "\" data-col=\"" << column.entry << "\" data-rate=\""
-          << fixed(rate, 6) << "\" style=\"background:" << cssColour(colour)
+          << fixedText(rate, 6) << "\" style=\"background:" << cssColour(colour)
           << (needsLightText(colour) ? ";color:#fff" : "") << "\" title=\"" << wins << " of "
-          << pair->matches << "\">" << percent(rate) << "</td>";
+          << pair->matches << "\">" << percentText(rate) << "</td>";
     }
     out << "</tr>\n";
   }
@@ -156,17 +132,13 @@ void writeHeatKey(std::ostringstream& out) {
   out << "<figure class=\"heat-key\" id=\"heat-key\">\n<div class=\"key-bar\">";
   for (int step = 0; step < kHeatClasses; ++step) {
     const double rate = static_cast<double>(step) / (kHeatClasses - 1);
-    out << "<span data-rate=\"" << fixed(rate, 1) << "\" title=\"" << percent(rate)
+    out << "<span data-rate=\"" << fixedText(rate, 1) << "\" title=\"" << percentText(rate)
         << "\" style=\"background:" << cssColour(kHeatScale[step]) << "\"></span>";
   }
   out << "</div>\n<div class=\"key-labels\"><span>0 %</span><span>50 %</span><span>100 "
          "%</span></div>\n<figcaption>The row's win rate against the column: orange below one "
          "half, white at one half, purple above.</figcaption>\n</figure>\n";
 }
-
-// What each example kind is called beside its command.
-const char* const kExampleLabels[kExampleKinds] = {
-    "first side wins", "second side wins", "double knock-out", "undecided", "stopped by a bound"};
 
 void writePairs(std::ostringstream& out, const Tournament& t) {
   out << "<p>Match <var>m</var> (0 to " << (t.matches > 0 ? t.matches - 1 : 0)
@@ -187,20 +159,35 @@ void writePairs(std::ostringstream& out, const Tournament& t) {
         << "</td><td>" << p.second << "</td><td>" << p.matches << "</td><td>" << p.firstWins
         << "</td><td>" << p.secondWins << "</td><td>" << p.doubleKnockouts << "</td><td>"
         << p.undecided << "</td><td>" << p.firstAhead << "</td><td>" << p.secondAhead << "</td><td>"
-        << p.even << "</td><td>" << fixed(turns, 2) << "</td><td>" << p.boundedMatches
+        << p.even << "</td><td>" << fixedText(turns, 2) << "</td><td>" << p.boundedMatches
         << "</td><td class=\"text\">";
     for (size_t k = 0; k < kExampleKinds; ++k) {
       if (!p.examples[k]) continue;
       const ExampleMatch& example = *p.examples[k];
       out << "<div class=\"example\" data-kind=\"" << kExampleKeys[k] << "\" data-match=\""
-          << example.match << "\">" << kExampleLabels[k] << " (match " << example.match << ", "
-          << example.turns << (example.turns == 1 ? " turn" : " turns")
-          << "): <code class=\"replay\">battle-lab replay --seed " << example.seed << " --pair "
-          << p.first << "," << p.second << "</code></div>";
+          << example.match << "\">" << exampleText(k, example, p) << "</div>";
     }
     out << "</td></tr>\n";
   }
   out << "</tbody></table>\n</div>\n";
+}
+
+// The headings of the cells useCells writes.
+constexpr const char* kUseHeadings =
+    "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
+    "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
+    "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>";
+
+// A cell of a sortable table: it sorts by the value to six decimals and
+// shows it to digits.
+std::string sortableCell(double value, int digits) {
+  return "<td data-value=\"" + fixedText(value, 6) + "\">" + fixedText(value, digits) + "</td>";
+}
+
+// The figures of a skill's uses, in both tables of skills.
+std::string useCells(double usesPerMatch, double damagePerUse, double curePerUse) {
+  return sortableCell(usesPerMatch, 3) + sortableCell(damagePerUse, 2) +
+         sortableCell(curePerUse, 2);
 }
 
 void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
@@ -209,10 +196,8 @@ void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
          "<th data-key=\"entry-name\" class=\"text\">name</th>"
          "<th data-key=\"shortname\" class=\"text\">skill</th>"
          "<th data-key=\"skill-name\" class=\"text\">skill name</th>"
-         "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
-         "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
-         "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>"
-         "<th data-key=\"matches-used\" data-numeric>matches used</th>"
+      << kUseHeadings
+      << "<th data-key=\"matches-used\" data-numeric>matches used</th>"
          "<th data-key=\"win-rate\" data-numeric>win rate when used [95 %]</th>"
          "</tr></thead>\n<tbody>\n";
   for (const EntrySkillSummary& f : entrySkillSummaries(t)) {
@@ -224,13 +209,12 @@ void writeEntrySkills(std::ostringstream& out, const Tournament& t) {
         << (h.uses == 0 ? " class=\"never-used\"" : "") << "><td data-value=\"" << h.entry << "\">"
         << h.entry << "</td><td class=\"text\" data-value=\"" << entryName << "\">" << entryName
         << "</td><td class=\"text\" data-value=\"" << shortname << "\">" << shortname
-        << "</td><td class=\"text\" data-value=\"" << skillName << "\">" << skillName
-        << "</td><td data-value=\"" << fixed(f.usesPerMatch, 6) << "\">" << fixed(f.usesPerMatch, 3)
-        << "</td><td data-value=\"" << fixed(f.damagePerUse, 6) << "\">" << fixed(f.damagePerUse, 2)
-        << "</td><td data-value=\"" << fixed(f.curePerUse, 6) << "\">" << fixed(f.curePerUse, 2)
-        << "</td><td data-value=\"" << h.matchesUsed << "\">" << h.matchesUsed
-        << "</td><td data-value=\"" << fixed(f.winsWhenUsed.rate, 6) << "\">"
-        << (h.uses == 0 ? std::string("never used") : interval(f.winsWhenUsed)) << "</td></tr>\n";
+        << "</td><td class=\"text\" data-value=\"" << skillName << "\">" << skillName << "</td>"
+        << useCells(f.usesPerMatch, f.damagePerUse, f.curePerUse) << "<td data-value=\""
+        << h.matchesUsed << "\">" << h.matchesUsed << "</td><td data-value=\""
+        << fixedText(f.winsWhenUsed.rate, 6) << "\">"
+        << (h.uses == 0 ? std::string("never used") : intervalText(f.winsWhenUsed))
+        << "</td></tr>\n";
   }
   out << "</tbody></table>\n</div>\n";
 }
@@ -241,10 +225,8 @@ void writeSkills(std::ostringstream& out, const Tournament& t) {
          "<th data-key=\"shortname\" class=\"text\">shortname</th>"
          "<th data-key=\"name\" class=\"text\">name</th>"
          "<th data-key=\"uses\" data-numeric>uses</th>"
-         "<th data-key=\"uses-per-match\" data-numeric>uses per match</th>"
-         "<th data-key=\"damage-per-use\" data-numeric>damage per use</th>"
-         "<th data-key=\"cure-per-use\" data-numeric>cure per use</th>"
-         "<th data-key=\"matches-used\" data-numeric>side-matches used</th>"
+      << kUseHeadings
+      << "<th data-key=\"matches-used\" data-numeric>side-matches used</th>"
          "<th data-key=\"win-rate\" data-numeric>win rate when used [95 %]</th>"
          "</tr></thead>\n<tbody>\n";
   for (const SkillSummary& f : skillSummaries(t)) {
@@ -252,13 +234,11 @@ void writeSkills(std::ostringstream& out, const Tournament& t) {
     out << "<tr data-skill=\"" << s.skill << "\"><td data-value=\"" << s.skill << "\">" << s.skill
         << "</td><td class=\"text\" data-value=\"" << text(s.shortname) << "\">"
         << text(s.shortname) << "</td><td class=\"text\" data-value=\"" << text(s.name) << "\">"
-        << text(s.name) << "</td><td data-value=\"" << s.uses << "\">" << s.uses
-        << "</td><td data-value=\"" << fixed(f.usesPerMatch, 6) << "\">" << fixed(f.usesPerMatch, 3)
-        << "</td><td data-value=\"" << fixed(f.damagePerUse, 6) << "\">" << fixed(f.damagePerUse, 2)
-        << "</td><td data-value=\"" << fixed(f.curePerUse, 6) << "\">" << fixed(f.curePerUse, 2)
-        << "</td><td data-value=\"" << s.matchesUsed << "\">" << s.matchesUsed
-        << "</td><td data-value=\"" << fixed(f.winsWhenUsed.rate, 6) << "\">"
-        << interval(f.winsWhenUsed) << "</td></tr>\n";
+        << text(s.name) << "</td><td data-value=\"" << s.uses << "\">" << s.uses << "</td>"
+        << useCells(f.usesPerMatch, f.damagePerUse, f.curePerUse) << "<td data-value=\""
+        << s.matchesUsed << "\">" << s.matchesUsed << "</td><td data-value=\""
+        << fixedText(f.winsWhenUsed.rate, 6) << "\">" << intervalText(f.winsWhenUsed)
+        << "</td></tr>\n";
   }
   out << "</tbody></table>\n</div>\n";
 }
@@ -267,11 +247,10 @@ void writeSkills(std::ostringstream& out, const Tournament& t) {
 
 std::string renderTournamentPage(const Tournament& tournament, const std::string& source) {
   std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
-         "name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Tournament "
-      << tournament.seed << " &mdash; " << text(source) << "</title>\n<style>" << kStyle
-      << "</style>\n</head>\n<body data-entries=\"" << tournament.entries.size()
-      << "\">\n<h1>Tournament" << (tournament.shard ? " (shard)" : "") << "</h1>\n";
+  out << pageHead("Tournament " + std::to_string(tournament.seed) + " &mdash; " + text(source),
+                  std::string(kPageStyle) + kTableStyle + kScrollingTableStyle + kStyle, true)
+      << "<body data-entries=\"" << tournament.entries.size() << "\">\n<h1>Tournament"
+      << (tournament.shard ? " (shard)" : "") << "</h1>\n";
   writeFacts(out, tournament, source);
   out << "<h2>Ranking</h2>\n";
   writeRanking(out, tournament);
