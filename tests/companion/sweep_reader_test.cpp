@@ -19,10 +19,13 @@
 #include "companion/variants/sweep_output.h"
 #include "companion/variants/variants_reader.h"
 #include "companion_support.h"
+#include "figures_file_support.h"
 #include "test_support.h"
 
 namespace {
 
+using figures_file_support::expectRefused;
+using figures_file_support::Spoiled;
 using nlohmann::json;
 using test_support::TempDir;
 using test_support::writeFile;
@@ -72,12 +75,6 @@ TEST(SweepReader, TakesBackWhatTheWriterWrote) {
     EXPECT_EQ(back.points[v].figures, sweep.points[v].figures);
   }
 }
-
-struct Spoiled {
-  const char* what;
-  std::function<void(json&)> spoil;
-  std::string message;
-};
 
 TEST(SweepReader, RefusesASweepWhoseFiguresContradictEachOther) {
   const Spoiled cases[] = {
@@ -130,18 +127,8 @@ TEST(SweepReader, RefusesASweepWhoseFiguresContradictEachOther) {
        },
        "f.json: values: holds 67 values: at most 64"},
   };
-  for (const Spoiled& c : cases) {
-    SCOPED_TRACE(c.what);
-    json document = json::parse(smallSweepJson());
-    c.spoil(document);
-    try {
-      parseFiguresFile(document.dump(1), "f.json");
-      ADD_FAILURE() << "accepted";
-    } catch (const TournamentError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
-    }
-  }
+  const std::string text = smallSweepJson();
+  for (const Spoiled& c : cases) expectRefused(text, c);
 }
 
 TEST(SweepReader, ReportRefusesTheFileInOneLineAndWritesNoPage) {
