@@ -47,6 +47,32 @@ TEST(ProgressLines, TournamentWritesLinesIntoAFile) {
             "progress: 60/60 matches, 100.0 %, 0:00:00 elapsed\n");
 }
 
+// A search's total is its budget: the first line says so, and the last
+// gives what it spent as all of it, however early the search stopped.
+TEST(ProgressLines, ASearchSaysItsBudgetIsAtMostAndEndsAtWhatItSpent) {
+  const char* const commands[] = {
+      "order --entry 1 --seed 2 --matches 5 --jobs 2 --progress",
+      "balance --vary 雨.damage=0..20 --seed 2 --matches 5 --jobs 2 --progress",
+  };
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    TempDir folder;
+    placeExamples(folder);
+    const ProgramRun run = runLab(command, folder.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string first = run.err.substr(0, run.err.find('\n') + 1);
+    EXPECT_EQ(first.rfind("progress: at most ", 0), 0u) << run.err;
+    EXPECT_NE(first.find(" matches on 2 threads\n"), std::string::npos) << run.err;
+    const size_t last = run.err.rfind("progress: ", run.err.size() - 2);
+    ASSERT_NE(last, std::string::npos);
+    const std::string end = run.err.substr(last);
+    const size_t slash = end.find('/');
+    ASSERT_NE(slash, std::string::npos) << end;
+    const std::string done = end.substr(10, slash - 10);
+    EXPECT_EQ(end.substr(slash + 1, done.size() + 19), done + " matches, 100.0 %, ") << end;
+  }
+}
+
 TEST(ProgressLines, QuietAndProgressExcludeEachOther) {
   TempDir folder;
   placeExamples(folder);

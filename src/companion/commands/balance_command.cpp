@@ -113,7 +113,8 @@ void runBalanceCommand(const BalanceOptions& options) {
   BalanceRun run;
   try {
     run = runBalance(base, varies, plan,
-                     progressReporter(options.progress, "matches", plan.jobs));
+                     progressReporter(options.progress, "matches", plan.jobs,
+                                      ProgressTotal::AtMost));
   } catch (const ThreadsNotStarted& e) {
     throw std::runtime_error(jobsNotStarted(e));
   }

@@ -55,8 +55,9 @@ void runOrder(const OrderOptions& options) {
   plan.seed = seedOrClock(options.seed);
   OrderResult result;
   try {
-    result = searchOrder(
-        base, plan, progressReporter(options.progress, "matches", plan.jobs));
+    result = searchOrder(base, plan,
+                         progressReporter(options.progress, "matches", plan.jobs,
+                                          ProgressTotal::AtMost));
   } catch (const VariantError& e) {
     throw std::runtime_error("--entry " + std::to_string(plan.entry) + ": " + e.what());
   } catch (const ThreadsNotStarted& e) {

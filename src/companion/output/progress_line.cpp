@@ -43,7 +43,8 @@ std::function<void(uint64_t, uint64_t)> inPlace(const char* unit) {
 
 // A line at the first report (what is played, on how many threads), one
 // every kProgressLinesInterval seconds, and one when all is done.
-std::function<void(uint64_t, uint64_t)> lines(const char* unit, unsigned threads) {
+std::function<void(uint64_t, uint64_t)> lines(const char* unit, unsigned threads,
+                                              ProgressTotal kind) {
   struct State {
     Clock::time_point start = Clock::now();
     Clock::time_point next = start;
@@ -51,12 +52,13 @@ std::function<void(uint64_t, uint64_t)> lines(const char* unit, unsigned threads
     bool ended = false;
   };
   auto state = std::make_shared<State>();
-  return [state, unit, threads](uint64_t done, uint64_t total) {
+  return [state, unit, threads, kind](uint64_t done, uint64_t total) {
     if (state->ended) return;
     if (!state->begun) {
       state->begun = true;
-      std::fprintf(stderr, "progress: %llu %s on %s\n", static_cast<unsigned long long>(total),
-                   unit, threadsText(threads).c_str());
+      std::fprintf(stderr, "progress: %s%llu %s on %s\n",
+                   kind == ProgressTotal::AtMost ? "at most " : "",
+                   static_cast<unsigned long long>(total), unit, threadsText(threads).c_str());
       state->next = state->start + std::chrono::seconds(kProgressLinesInterval);
     }
     const auto now = Clock::now();
@@ -83,8 +85,9 @@ void addProgressOptions(CLI::App& command, ProgressChoice& choice, const std::st
 
 std::function<void(uint64_t done, uint64_t total)> progressReporter(const ProgressChoice& choice,
                                                                     const char* unit,
-                                                                    unsigned threads) {
-  if (choice.lines) return lines(unit, threads);
+                                                                    unsigned threads,
+                                                                    ProgressTotal kind) {
+  if (choice.lines) return lines(unit, threads, kind);
   if (showsProgress(choice.quiet)) return inPlace(unit);
   return {};
 }

@@ -26,13 +26,17 @@ struct ProgressChoice {
 void addProgressOptions(CLI::App& command, ProgressChoice& choice,
                         const std::string& quietText = "no progress on standard error");
 
+// What the total of a run is: the work it will do, or the most a search
+// may do (its budget), which the total comes down to when it stops early.
+enum class ProgressTotal { Exact, AtMost };
+
 // A reporter of done out of total, counting unit (e.g. "matches") on
 // threads threads, timed from its making: in place on a terminal, lines
 // for --progress, or none (an empty function) when quiet or when standard
 // error is no terminal and --progress was not given.
-std::function<void(uint64_t done, uint64_t total)> progressReporter(const ProgressChoice& choice,
-                                                                    const char* unit,
-                                                                    unsigned threads);
+std::function<void(uint64_t done, uint64_t total)> progressReporter(
+    const ProgressChoice& choice, const char* unit, unsigned threads,
+    ProgressTotal kind = ProgressTotal::Exact);
 
 // The line --progress writes: "1200/2400 matches, 50.0 %, 0:00:12 elapsed,
 // about 0:00:12 left".

@@ -171,8 +171,11 @@ BalanceRun runBalance(const PlayInputs& base, const std::vector<BalanceVary>& va
 
   std::vector<int64_t> own;
   for (const BalanceVary& vary : varies) own.push_back(vary.catalogueValue);
-  const uint64_t confirmTotal = spent + 3 * run.matchesPerRound;
-  run.before = played.count(own) ? played.at(own) : play(own, plan.seed, confirmTotal);
+  // The confirmation plays two round robins more, three when the search
+  // never played the catalogue's own values; the progress ends at its total.
+  const bool ownPlayed = played.count(own) != 0;
+  const uint64_t confirmTotal = spent + (ownPlayed ? 2 : 3) * run.matchesPerRound;
+  run.before = ownPlayed ? played.at(own) : play(own, plan.seed, confirmTotal);
   run.confirmSeed = static_cast<uint32_t>(plan.seed + plan.matches);
   run.beforeConfirmed = play(own, run.confirmSeed, confirmTotal);
   run.afterConfirmed = play(run.chosen, run.confirmSeed, confirmTotal);
