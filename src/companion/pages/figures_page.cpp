@@ -7,17 +7,7 @@
 #include "companion/pages/comparison_page.h"
 #include "companion/pages/sweep_page.h"
 #include "companion/pages/tournament_page.h"
-
-namespace {
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-}  // namespace
+#include "companion/tournament/overloaded.h"
 
 std::string renderFiguresPage(const FiguresFile& figures, const std::string& source) {
   return std::visit(

@@ -14,6 +14,7 @@
 #include "catalogue/whole_file.h"
 #include "companion/tournament/json_document.h"
 #include "companion/tournament/json_file.h"
+#include "companion/tournament/overloaded.h"
 #include "companion/tournament/tournament_consistency.h"
 #include "companion/tournament/tournament_play.h"
 
@@ -40,13 +41,6 @@ std::string digest(const JsonFields& fields, const char* key) {
   if (!hex) fields.fail(fields.path(key), "is not a SHA-256 digest (64 lower-case hex digits)");
   return value;
 }
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Reads every member of a record from its table.
 template <typename Record, size_t N>

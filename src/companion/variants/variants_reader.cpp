@@ -9,6 +9,7 @@
 #include "catalogue/whole_file.h"
 #include "companion/tournament/json_document.h"
 #include "companion/tournament/json_file.h"
+#include "companion/tournament/overloaded.h"
 #include "companion/tournament/tournament_reader.h"
 #include "companion/variants/balance_json.h"
 #include "companion/variants/sweep_output.h"
@@ -23,13 +24,6 @@ namespace {
 // bytes a value at the least.
 constexpr uint64_t kMaxFiguresValues = kMaxFiguresBytes / 2;
 constexpr uint64_t kMaxSeed = std::numeric_limits<uint32_t>::max();
-
-template <typename... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <typename... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 template <typename Record, size_t N>
 std::vector<Record> readRecords(const JsonFields& object, const char* key,
